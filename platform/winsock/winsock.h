@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+
+enum ProtocolConstants : int { sckTCPProtocol = 0, sckUDPProtocol = 1 };
+
+// The socket control's State codes.
+enum StateConstants : int {
+    sckClosed = 0,
+    sckOpen = 1,
+    sckListening = 2,
+    sckConnectionPending = 3,
+    sckResolvingHost = 4,
+    sckHostResolved = 5,
+    sckConnecting = 6,
+    sckConnected = 7,
+    sckClosing = 8,
+    sckError = 9,
+};
+
+// A TCP client with the members of the socket control the link is written against, over
+// QTcpSocket on the thread that owns it. Connected and DataArrival are its two events.
+class Winsock : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Winsock(QObject *parent = nullptr);
+    ~Winsock() override;
+
+    int Protocol() const;
+    void SetProtocol(int protocol);
+    QString RemoteHost() const;
+    void SetRemoteHost(const QString &host);
+    int RemotePort() const;
+    void SetRemotePort(int port);
+
+    int State() const;
+    QString RemoteHostIP() const;
+    // The machine's own address (first non-loopback IPv4, else 127.0.0.1), not the local end
+    // of the socket.
+    QString LocalIP() const;
+
+    // Starts connecting to RemoteHost:RemotePort in the background and returns at once.
+    void Connect();
+    void Close();
+    // Hands the bytes to the connection; false when the socket is not connected or the write
+    // fails. Nothing is queued for later on failure.
+    bool SendData(const QByteArray &data);
+    // Takes up to maxBytes of the waiting bytes, in the order received.
+    QByteArray GetData(qint64 maxBytes);
+
+signals:
+    void Connected();
+    // Bytes are waiting; bytesTotal is how many.
+    void DataArrival(qint64 bytesTotal);
+
+private:
+    // Filled in with the implementation.
+};
