@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -23,7 +24,10 @@ enum StateConstants : int {
 };
 
 // A TCP client with the members of the socket control the link is written against, over
-// QTcpSocket on the thread that owns it. Connected and DataArrival are its two events.
+// QTcpSocket on the thread that owns it. Connected and DataArrival are its two events; errors
+// and the peer's close raise no event and show only in State().
+// Protocol may be set to sckUDPProtocol and reads back so, but Connect always makes a TCP
+// connection: UDP is not offered.
 class Winsock : public QObject
 {
     Q_OBJECT
@@ -60,5 +64,13 @@ signals:
     void DataArrival(qint64 bytesTotal);
 
 private:
-    // Filled in with the implementation.
+    void NoteError(QAbstractSocket::SocketError error);
+
+    QTcpSocket *Socket;
+    int ProtocolValue = sckTCPProtocol;
+    QString RemoteHostValue;
+    int RemotePortValue = 0;
+    // What ended the last connection or attempt (sckClosing, sckError), or sckClosed when
+    // nothing did or Close() was called since.
+    int EndState = sckClosed;
 };

@@ -1,0 +1,274 @@
+#include "read_buffer_limit.h"
+#include "winsock.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+constexpr int WaitMs = 10000;
+
+// A port on 127.0.0.1 that nobody listens on: taken from the system, then given back.
+int RefusingPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost))
+        return 0;
+    const int port = server.serverPort();
+    server.close();
+    return port;
+}
+} // namespace
+
+// A listening peer on 127.0.0.1 and a Winsock aimed at it.
+class Fixture
+{
+public:
+    Fixture()
+    {
+        Server.listen(QHostAddress::LocalHost);
+        Socket.SetRemoteHost(QStringLiteral("127.0.0.1"));
+        Socket.SetRemotePort(Server.serverPort());
+    }
+
+    // Connects and returns the peer's end of the connection, or null.
+    QTcpSocket *ConnectBoth()
+    {
+        Socket.Connect();
+        if (!Server.waitForNewConnection(WaitMs))
+            return nullptr;
+        Peer = Server.nextPendingConnection();
+        if (!QTest::qWaitFor([this] { return Socket.State() == sckConnected; }, WaitMs))
+            return nullptr;
+        return Peer;
+    }
+
+    QTcpServer Server;
+    Winsock Socket;
+    QPointer<QTcpSocket> Peer;
+};
+
+class TstWinsock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void PropertiesReadBack();
+    void ConnectReachesConnected();
+    void EndOfConnectionShowsInState_data();
+    void EndOfConnectionShowsInState();
+    void SendDataRefusedUnlessConnected_data();
+    void SendDataRefusedUnlessConnected();
+    void SendDataHandsOverExactBytesAtOnce();
+    void GetDataTakesAtMostTheLimitInOrder();
+    void DataArrivalReportsEverythingWaiting();
+    void UnreadBytesStayWithinTheBound();
+    void RemoteHostIPIsThePeerWhileConnected();
+    void LocalIPIsTheMachineNotLoopback();
+};
+
+void TstWinsock::PropertiesReadBack()
+{
+    Winsock socket;
+    QCOMPARE(socket.Protocol(), int(sckTCPProtocol));
+    QCOMPARE(socket.State(), int(sckClosed));
+    socket.SetProtocol(sckUDPProtocol);
+    socket.SetRemoteHost(QStringLiteral("127.0.0.1"));
+    socket.SetRemotePort(9333);
+    QCOMPARE(socket.Protocol(), int(sckUDPProtocol));
+    QCOMPARE(socket.RemoteHost(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(socket.RemotePort(), 9333);
+}
+
+void TstWinsock::ConnectReachesConnected()
+{
+    Fixture f;
+    // UDP is not offered: the connection is TCP all the same.
+    f.Socket.SetProtocol(sckUDPProtocol);
+    QSignalSpy connected(&f.Socket, &Winsock::Connected);
+    f.Socket.Connect();
+    // Connect returns before the connection is made.
+    const int early = f.Socket.State();
+    QVERIFY2(early == sckResolvingHost || early == sckConnecting,
+             qPrintable(QString::number(early)));
+    QTRY_COMPARE_WITH_TIMEOUT(f.Socket.State(), int(sckConnected), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, WaitMs);
+    QVERIFY(f.Server.hasPendingConnections() || f.Server.waitForNewConnection(WaitMs));
+}
+
+void TstWinsock::EndOfConnectionShowsInState_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("endState");
+    QTest::newRow("peer closes") << false << int(sckClosing);
+    QTest::newRow("connection refused") << true << int(sckError);
+}
+
+void TstWinsock::EndOfConnectionShowsInState()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, endState);
+    Fixture f;
+    QSignalSpy connected(&f.Socket, &Winsock::Connected);
+    if (refused) {
+        const int port = RefusingPort();
+        QVERIFY(port != 0);
+        f.Socket.SetRemotePort(port);
+        f.Socket.Connect();
+    } else {
+        QTcpSocket *peer = f.ConnectBoth();
+        QVERIFY(peer);
+        peer->close();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(f.Socket.State(), endState, WaitMs);
+    QCOMPARE(connected.count(), refused ? 0 : 1);
+    f.Socket.Close();
+    QCOMPARE(f.Socket.State(), int(sckClosed));
+}
+
+void TstWinsock::SendDataRefusedUnlessConnected_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::newRow("never connected") << QStringLiteral("never");
+    QTest::newRow("peer closed") << QStringLiteral("peer closed");
+    QTest::newRow("closed by Close") << QStringLiteral("closed");
+}
+
+void TstWinsock::SendDataRefusedUnlessConnected()
+{
+    QFETCH(QString, stage);
+    Fixture f;
+    if (stage != QLatin1String("never")) {
+        QTcpSocket *peer = f.ConnectBoth();
+        QVERIFY(peer);
+        if (stage == QLatin1String("peer closed")) {
+            peer->close();
+            QTRY_COMPARE_WITH_TIMEOUT(f.Socket.State(), int(sckClosing), WaitMs);
+        } else {
+            f.Socket.Close();
+        }
+    }
+    QVERIFY(!f.Socket.SendData(QByteArray("\x5C\xBF", 2)));
+}
+
+void TstWinsock::SendDataHandsOverExactBytesAtOnce()
+{
+    Fixture f;
+    QTcpSocket *peer = f.ConnectBoth();
+    QVERIFY(peer);
+    QByteArray frame(19, '\0');
+    for (int i = 0; i < frame.size(); ++i)
+        frame[i] = char(0xF0 - i * 7);
+    QVERIFY(f.Socket.SendData(frame));
+    // The peer waits on its own socket only, so the bytes must have left without help from
+    // the event loop.
+    QByteArray received;
+    while (received.size() < frame.size() && peer->waitForReadyRead(WaitMs))
+        received += peer->readAll();
+    QCOMPARE(received.toHex(' '), frame.toHex(' '));
+}
+
+void TstWinsock::GetDataTakesAtMostTheLimitInOrder()
+{
+    Fixture f;
+    QTcpSocket *peer = f.ConnectBoth();
+    QVERIFY(peer);
+    QSignalSpy arrival(&f.Socket, &Winsock::DataArrival);
+    peer->write("0123456789");
+    peer->flush();
+    QTRY_VERIFY_WITH_TIMEOUT(!arrival.isEmpty() && arrival.last().at(0).toLongLong() == 10, WaitMs);
+    QCOMPARE(f.Socket.GetData(4), QByteArray("0123"));
+    QCOMPARE(f.Socket.GetData(0), QByteArray());
+    QCOMPARE(f.Socket.GetData(100), QByteArray("456789"));
+    QCOMPARE(f.Socket.GetData(100), QByteArray());
+}
+
+void TstWinsock::DataArrivalReportsEverythingWaiting()
+{
+    Fixture f;
+    QTcpSocket *peer = f.ConnectBoth();
+    QVERIFY(peer);
+    QSignalSpy arrival(&f.Socket, &Winsock::DataArrival);
+    // Nobody reads between the two writes: the second arrival counts both.
+    peer->write("abc");
+    peer->flush();
+    QTRY_VERIFY_WITH_TIMEOUT(!arrival.isEmpty() && arrival.last().at(0).toLongLong() == 3, WaitMs);
+    peer->write("defg");
+    peer->flush();
+    QTRY_VERIFY_WITH_TIMEOUT(arrival.last().at(0).toLongLong() == 7, WaitMs);
+    QCOMPARE(f.Socket.GetData(arrival.last().at(0).toLongLong()), QByteArray("abcdefg"));
+}
+
+void TstWinsock::UnreadBytesStayWithinTheBound()
+{
+    Fixture f;
+    QTcpSocket *peer = f.ConnectBoth();
+    QVERIFY(peer);
+    constexpr qint64 floodSize = 8 * 1024 * 1024;
+    QByteArray flood(floodSize, '\0');
+    for (qint64 i = 0; i < floodSize; ++i)
+        flood[i] = char(i * 131 % 251);
+    qint64 mostWaiting = 0;
+    connect(&f.Socket, &Winsock::DataArrival, this,
+            [&mostWaiting](qint64 total) { mostWaiting = qMax(mostWaiting, total); });
+    peer->write(flood);
+
+    // Nobody reads: the buffer fills up to its bound and the peer is held back.
+    QTRY_VERIFY_WITH_TIMEOUT(mostWaiting >= WinsockReadBufferLimit / 2, WaitMs);
+    QTest::qWait(200);
+    QVERIFY2(mostWaiting <= WinsockReadBufferLimit, qPrintable(QString::number(mostWaiting)));
+    QVERIFY(peer->bytesToWrite() > 0);
+
+    // Reading lets the rest through, complete and in order.
+    QByteArray received;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            received += f.Socket.GetData(WinsockReadBufferLimit);
+            return received.size() >= floodSize;
+        },
+        60000));
+    QVERIFY(mostWaiting <= WinsockReadBufferLimit);
+    QVERIFY(received == flood);
+}
+
+void TstWinsock::RemoteHostIPIsThePeerWhileConnected()
+{
+    Fixture f;
+    QCOMPARE(f.Socket.RemoteHostIP(), QString());
+    QVERIFY(f.ConnectBoth());
+    QCOMPARE(f.Socket.RemoteHostIP(), QStringLiteral("127.0.0.1"));
+    f.Socket.Close();
+    QCOMPARE(f.Socket.RemoteHostIP(), QString());
+}
+
+void TstWinsock::LocalIPIsTheMachineNotLoopback()
+{
+    bool machineHasAddress = false;
+    const auto addresses = QNetworkInterface::allAddresses();
+    for (const QHostAddress &address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            machineHasAddress = true;
+    }
+    Winsock socket;
+    const QString local = socket.LocalIP();
+    if (!machineHasAddress) {
+        QCOMPARE(local, QStringLiteral("127.0.0.1"));
+        QSKIP("no non-loopback IPv4 address on this machine");
+    }
+    const QHostAddress address(local);
+    QCOMPARE(address.protocol(), QAbstractSocket::IPv4Protocol);
+    QVERIFY2(!address.isLoopback(), qPrintable(local));
+    QVERIFY(addresses.contains(address));
+
+    // A device on 127.0.0.1 is not taken for the machine talking to itself.
+    Fixture f;
+    QVERIFY(f.ConnectBoth());
+    QVERIFY(f.Socket.RemoteHostIP() != f.Socket.LocalIP());
+}
+
+QTEST_GUILESS_MAIN(TstWinsock)
+#include "tst_winsock.moc"

@@ -1,0 +1,23 @@
+#include "device_log.h"
+
+#include <cstdio>
+
+DeviceLog::DeviceLog(bool quiet) : Quiet(quiet) {}
+
+void DeviceLog::Listening(const QString &address, quint16 port)
+{
+    Write(QStringLiteral("listening %1:%2").arg(address).arg(port));
+}
+
+void DeviceLog::Line(const QString &text)
+{
+    if (!Quiet)
+        Write(text);
+}
+
+void DeviceLog::Write(const QString &text)
+{
+    const QByteArray line = text.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    std::fflush(stdout);
+}

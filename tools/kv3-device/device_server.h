@@ -1,0 +1,34 @@
+#pragma once
+
+#include "device_log.h"
+#include "device_options.h"
+#include "device_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+
+class DeviceConnection;
+
+// Listens for the panel. One client at a time: a new connection replaces the old one, and
+// the device state lives on from one client to the next.
+class DeviceServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    DeviceServer(const DeviceOptions &options, DeviceLog &log, QObject *parent = nullptr);
+
+    // Starts listening and prints the listening line; false (with the reason on stderr) when
+    // the address cannot be taken.
+    bool Listen();
+
+private:
+    void Accept();
+
+    const DeviceOptions &Options;
+    DeviceLog &Log;
+    DeviceState State;
+    QTcpServer Server;
+    QPointer<DeviceConnection> Current;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "device_command.h"
+#include "module1.h"
+
+#include <QByteArray>
+
+// The stand-in's mixing state: the diagonal crosspoints on and all others off, every level
+// 0 dB and nothing muted until commands change it.
+class DeviceState
+{
+public:
+    DeviceState();
+
+    // Panel commands change one value; the others leave the state alone.
+    void Apply(const DeviceCommand &command);
+
+    // The 198-byte state frame of page 0 that carries the block.
+    QByteArray StateFrame() const;
+
+    const StateBlockType &Block() const { return Values; }
+
+private:
+    StateBlockType Values{};
+};
