@@ -1,12 +1,23 @@
 #pragma once
 
 #include "command_frame.h"
+#include "link_settings.h"
 #include "winsock.h"
 
 #include <QByteArrayView>
 #include <QObject>
+#include <QString>
+
+#include <cstdint>
 
 class LinkView;
+
+// Where the link connects; the program uses the built-in defaults.
+struct LinkSettings
+{
+    QString address = QString::fromLatin1(DeviceAddress);
+    quint16 port = DevicePort;
+};
 
 // The one connection to the device: the send path of every command frame, the greeting and
 // handshake, and the collection of the device's state frames into Module1::StateBlock.
@@ -16,15 +27,18 @@ class DeviceLink : public QObject
     Q_OBJECT
 
 public:
-    explicit DeviceLink(LinkView &view, QObject *parent = nullptr);
+    explicit DeviceLink(LinkView &view, LinkSettings settings = {}, QObject *parent = nullptr);
 
     Winsock WskMatrix;
 
-    // Sets up WskMatrix for DeviceAddress:DevicePort, starts connecting and starts TimerLink.
+    // Sets up WskMatrix for the configured address and port, starts connecting and enables
+    // TimerLink, so that a link that never answers is reported.
     void OpenLink();
 
     // Build TxFrame from Module1::CommandRecord with the link or the parameter header and hand
     // it to the socket, or drop it while SendFailed is set. Neither reports anything back.
+    // A frame the socket refuses before its Connect event has been seen is only dropped; one
+    // refused after it fails the send path for good, hides the badge and enables TimerLink.
     void CopydatatoComm1();
     void CopydatatoComm();
 
@@ -37,11 +51,37 @@ public:
     void ReportLinkError();
 
     // The bytes of one receive event, as GetData returned them. The seam through which tests,
-    // benchmarks and the fuzzer drive the receive path without a socket.
+    // benchmarks and the fuzzer drive the receive path without a socket. The bytes may be cut
+    // anywhere and be of any length; a handshake reply is acted on once per call.
     void ProcessReceivedBytes(QByteArrayView bytes);
 
-    bool SendFailed() const;
-    const CommandFrame &TxFrame() const;
+    bool InFrame() const { return m_InFrame; }
+    int16_t RxCount() const { return m_RxCount; }
+    bool SendFailed() const { return m_SendFailed; }
+    const CommandFrame &TxFrame() const { return m_TxFrame; }
 
-    // To be completed by the implementation: receive state (InFrame, RxFrame, RxCount, ...).
+private:
+    void SendFrame(const uint8_t (&header)[2]);
+    // Takes the bytes of a state frame being collected from the front of data; returns how many.
+    std::size_t CollectFrameBytes(const uint8_t *data, std::size_t size);
+    void CompleteStateFrame();
+    void ApplyStateFrame();
+    void AnswerHandshakeReply();
+
+    LinkView &m_View;
+    const LinkSettings m_Settings;
+
+    CommandFrame m_TxFrame{};
+    bool m_SendFailed = false;
+    bool m_ConnectSeen = false;
+
+    // The state frame being collected, after its two header bytes: byte 0 is WordCount,
+    // byte 3 the Page, the words from byte 4 on. One frame fills at most 2 * 255 + 4 bytes.
+    bool m_InFrame = false;
+    uint8_t m_RxFrame[601]{};
+    int16_t m_RxCount = 0;
+    // The last four bytes seen outside a state frame, newest in the low byte, so that a
+    // header or a handshake reply cut between two receive events is still recognised.
+    // Neither holds a zero byte, so an emptied (zero) window never matches.
+    uint32_t m_IdleWindow = 0;
 };

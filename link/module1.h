@@ -35,4 +35,10 @@ inline CommandRecordType CommandRecord{};
 
 // The 16-bit two's-complement pattern of a Level: 65536 added to a negative value.
 int32_t ToUnsignedWord(int32_t level);
+
+// The two bytes a Level goes on the wire as, low byte first: U mod 256 and U / 256 rounded
+// down, U being ToUnsignedWord(level). Each keeps only its low byte, which for every Level
+// that fits into 16 bits is the whole value.
+uint8_t LevelLowByte(int32_t level);
+uint8_t LevelHighByte(int32_t level);
 } // namespace Module1

@@ -28,5 +28,5 @@ inline constexpr uint8_t CodeCrosspoint = 0x09;
 inline constexpr uint8_t CodeInMute = 0x02;
 inline constexpr uint8_t CodeInLevel = 0x08;
 inline constexpr uint8_t CodeOutput = 0x11; // output mute and output level
-inline constexpr uint8_t KindMute = 0x02;     // element 2 of a mute or crosspoint command
-inline constexpr uint8_t KindLevel = 0x01;    // element 2 of a level command
+inline constexpr uint8_t KindMute = 0x02;   // element 2 of a mute or crosspoint command
+inline constexpr uint8_t KindLevel = 0x01;  // element 2 of a level command

@@ -1,0 +1,47 @@
+#include "recording_view.h"
+
+#include <QByteArray>
+#include <QtTest/qtestcase.h>
+
+#include <cstring>
+
+void RecordingView::SetLinkBadgeVisible(bool visible)
+{
+    m_BadgeVisible = visible;
+    m_BadgeShown = m_BadgeShown || visible;
+    Calls << (visible ? QStringLiteral("badge shown") : QStringLiteral("badge hidden"));
+}
+
+void RecordingView::SetLinkTimerEnabled(bool enabled)
+{
+    m_TimerEnabled = enabled;
+    Calls << (enabled ? QStringLiteral("timer enabled") : QStringLiteral("timer disabled"));
+}
+
+void RecordingView::ShowMessage(const QString &text)
+{
+    Messages << text;
+    Calls << QStringLiteral("message ") + text;
+}
+
+void RecordingView::RefreshCrosspoints()
+{
+    AppliedBlocks << Module1::StateBlock;
+    Calls << QStringLiteral("crosspoints");
+}
+
+void RecordingView::RefreshFaders()
+{
+    Calls << QStringLiteral("faders");
+}
+
+bool operator==(const StateBlockType &a, const StateBlockType &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+char *toString(const StateBlockType &block)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(&block), sizeof block);
+    return QTest::toString(bytes.toHex(' '));
+}

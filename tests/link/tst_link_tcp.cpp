@@ -1,0 +1,287 @@
+#include "command_kinds.h"
+#include "device_link.h"
+#include "module1.h"
+#include "recording_view.h"
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int Patience = 20000; // ms; generous, nothing here is timed
+
+// A view whose TimerLink is a real 1000 ms timer that reports through the link, as the
+// window's is.
+class TimerView : public RecordingView
+{
+public:
+    TimerView()
+    {
+        TimerLink.setInterval(1000);
+        QObject::connect(&TimerLink, &QTimer::timeout, [this] { Link->ReportLinkError(); });
+    }
+
+    void SetLinkTimerEnabled(bool enabled) override
+    {
+        RecordingView::SetLinkTimerEnabled(enabled);
+        if (!enabled)
+            TimerLink.stop();
+        else if (!TimerLink.isActive())
+            TimerLink.start();
+    }
+
+    QTimer TimerLink;
+    DeviceLink *Link = nullptr;
+};
+
+// The stand-in device, started for one test on a free port of 127.0.0.1.
+class Device
+{
+public:
+    ~Device()
+    {
+        m_Process.kill();
+        m_Process.waitForFinished();
+    }
+
+    // Returns the port it listens on, or 0 when it did not start.
+    quint16 Start(QStringList arguments, bool quiet = true)
+    {
+        const QString tool = qEnvironmentVariable("KV3_DEVICE_TOOL");
+        if (tool.isEmpty())
+            return 0;
+        arguments << "--address"
+                  << "127.0.0.1"
+                  << "--port"
+                  << "0";
+        if (quiet)
+            arguments << "--quiet";
+        m_Process.start(tool, arguments);
+        if (!m_Process.waitForStarted(Patience))
+            return 0;
+        if (!QTest::qWaitFor([&] { return m_Process.canReadLine(); }, Patience))
+            return 0;
+        const QString line = QString::fromLatin1(m_Process.readLine()).trimmed();
+        const QString prefix = QStringLiteral("listening 127.0.0.1:");
+        return line.startsWith(prefix) ? line.mid(prefix.size()).toUShort() : 0;
+    }
+
+    // The frames the device has reported receiving so far.
+    QStringList ReceivedLines()
+    {
+        m_Output += QString::fromLatin1(m_Process.readAllStandardOutput());
+        return m_Output.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^rx "));
+    }
+
+private:
+    QProcess m_Process;
+    QString m_Output;
+};
+
+StateBlockType InitialDeviceState()
+{
+    StateBlockType block{};
+    for (int n = 0; n < 64; ++n)
+        block.CrosspointLevels[n] = n / 8 == n % 8 ? 0 : OffLevel;
+    return block;
+}
+
+quint16 FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort(); // closed again on return: nobody listens there
+}
+
+} // namespace
+
+class TestLinkTcp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Module1::StateBlock = {};
+        Module1::CommandRecord = {};
+    }
+
+    void handshake_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("commandBeforeConnect");
+
+        QTest::newRow("plain") << QStringList{} << false;
+        QTest::newRow("replies in 7-byte pieces") << QStringList{"--chunk", "7"} << false;
+        QTest::newRow("reply cut 3 + 1") << QStringList{"--chunk", "3"} << false;
+        QTest::newRow("junk before the frame") << QStringList{"--junk-prefix", "5"} << false;
+        QTest::newRow("junk and pieces")
+            << QStringList{"--junk-prefix", "9", "--chunk", "5"} << false;
+        QTest::newRow("4 MB of junk first") << QStringList{"--flood", "4000000"} << false;
+        QTest::newRow("panel command before the connection") << QStringList{} << true;
+    }
+
+    // Connect, greeting, reply, state request, state frame applied; then a panel command
+    // reaches the device and shows in the next state frame.
+    void handshake()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, commandBeforeConnect);
+
+        Device device;
+        const quint16 port = device.Start(arguments);
+        QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+
+        TimerView view;
+        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
+        view.Link = &link;
+        link.OpenLink();
+        QVERIFY(view.TimerEnabled());
+        if (commandBeforeConnect) {
+            FillInMute(Module1::CommandRecord, 2, 1);
+            link.CopydatatoComm(); // dropped: not connected yet
+        }
+
+        QTRY_COMPARE_WITH_TIMEOUT(view.AppliedBlocks.size(), 1, Patience);
+        QCOMPARE(view.AppliedBlocks.first(), InitialDeviceState());
+        QVERIFY(view.BadgeVisible());
+        QVERIFY(!view.TimerLink.isActive());
+        QVERIFY(!link.SendFailed());
+        QVERIFY(!link.InFrame());
+
+        FillCrosspoint(Module1::CommandRecord, 0, 0, OffLevel);
+        link.CopydatatoComm();
+        FillOutLevel(Module1::CommandRecord, 5, -25);
+        link.CopydatatoComm();
+        link.SendStateRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(view.AppliedBlocks.size(), 2, Patience);
+        StateBlockType expected = InitialDeviceState();
+        expected.CrosspointLevels[0] = OffLevel;
+        expected.OutLevels[5] = -25;
+        QCOMPARE(view.AppliedBlocks.last(), expected);
+        QCOMPARE(view.Messages, QStringList{});
+    }
+
+    void linkError_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("connection refused") << QStringList{};
+        QTest::newRow("device never replies") << QStringList{"--silent"};
+    }
+
+    // Without a handshake reply, the timer that OpenLink enabled reports the link error.
+    void linkError()
+    {
+        QFETCH(QStringList, arguments);
+        Device device;
+        quint16 port = FreePort();
+        if (!arguments.isEmpty()) {
+            port = device.Start(arguments);
+            QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+        }
+
+        TimerView view;
+        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
+        view.Link = &link;
+        link.OpenLink();
+        QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
+        QVERIFY(!view.BadgeShown());
+        QVERIFY(!view.TimerLink.isActive());
+        QVERIFY(!link.SendFailed());
+    }
+
+    // The device closes when greeted: the next panel command is refused, fails the send path
+    // for good, hides the badge and is reported through the timer; nothing more is sent.
+    void deviceClosesAfterGreeting()
+    {
+        Device device;
+        const quint16 port = device.Start({"--close-after-greeting"}, false);
+        QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+
+        TimerView view;
+        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
+        view.Link = &link;
+        link.OpenLink();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            link.WskMatrix.State() == sckClosing || link.WskMatrix.State() == sckClosed, Patience);
+        QVERIFY(!link.SendFailed());
+
+        FillInLevel(Module1::CommandRecord, 1, 0);
+        link.CopydatatoComm();
+        QVERIFY(link.SendFailed());
+        QVERIFY(!view.BadgeVisible());
+        QVERIFY(view.TimerEnabled());
+
+        const qsizetype callsBefore = view.Calls.size();
+        link.SendStateRequest();
+        FillOutMute(Module1::CommandRecord, 0, 1);
+        link.CopydatatoComm();
+        QCOMPARE(view.Calls.size(), callsBefore); // dropped without a word
+
+        QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
+        const QStringList received = device.ReceivedLines();
+        QCOMPARE(received.size(), 1);
+        QVERIFY2(received.first().endsWith(" greeting"), qPrintable(received.first()));
+    }
+
+    // The device stops in the middle of its state frame: the part is kept, nothing applied.
+    void deviceClosesMidFrame()
+    {
+        Device device;
+        const quint16 port = device.Start({"--close-mid-frame"});
+        QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+
+        TimerView view;
+        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
+        view.Link = &link;
+        link.OpenLink();
+        QTRY_COMPARE_WITH_TIMEOUT(int(link.RxCount()), 98, Patience);
+        QVERIFY(link.InFrame());
+        QVERIFY(view.BadgeVisible());
+        QVERIFY(!view.TimerLink.isActive());
+        QCOMPARE(view.AppliedBlocks.size(), 0);
+    }
+
+    // The Connect event finding the socket neither connected nor closed closes it and sends
+    // nothing.
+    void handshakeOnUnfinishedConnection()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        RecordingView view;
+        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), server.serverPort()});
+        link.OpenLink();
+        QVERIFY(link.WskMatrix.State() != sckConnected && link.WskMatrix.State() != sckClosed);
+
+        link.StartHandshake();
+        QCOMPARE(link.WskMatrix.State(), int(sckClosed));
+        QCOMPARE(view.Calls, (QStringList{"timer enabled", "badge hidden"}));
+        QCOMPARE(link.TxFrame(), CommandFrame{});
+    }
+
+    // Bytes from a peer that is the machine itself stay unread. Only a machine without a
+    // network address reaches itself on loopback, where this can be seen.
+    void dataFromTheMachineItself()
+    {
+        Device device;
+        const quint16 port = device.Start({});
+        QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+        TimerView view;
+        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
+        view.Link = &link;
+        if (link.WskMatrix.LocalIP() != QStringLiteral("127.0.0.1"))
+            QSKIP("this machine has a network address; test traffic stays on loopback");
+
+        link.OpenLink();
+        QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
+        QVERIFY(!view.BadgeShown());
+        QCOMPARE(view.AppliedBlocks.size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkTcp)
+#include "tst_link_tcp.moc"
