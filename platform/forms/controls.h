@@ -46,7 +46,10 @@ public:
 
 protected:
     explicit Control(ControlContainer &container);
+    // Repaints the control where it stands.
     void Changed();
+    // Repaints where the control stood and where it stands now.
+    void Changed(const QRectF &oldTwips);
 
 private:
     ControlContainer &m_container;

@@ -63,6 +63,17 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    bool event(QEvent *event) override;
+    // The box's initial window procedure.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    Image *ClickableImageAt(QPoint point) const;
+    QPoint BoxPoint(const QPointF &widgetPosition) const;
+    void SendButton(QMouseEvent *event, bool doubleClick);
+    void SendMouseMessage(UINT message, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                          QPoint point);
+    void SendOwedReleases(Qt::MouseButtons stillHeld, Qt::KeyboardModifiers modifiers,
+                          QPoint point);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

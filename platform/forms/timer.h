@@ -19,6 +19,7 @@ signals:
     void Tick();
 
 private:
+    void Restart();
     QTimer m_timer;
     bool m_enabled = false;
 };

@@ -1,0 +1,55 @@
+#include "form.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Ends the program from its unload handler, as the panel does when the window is closed.
+class EndingForm : public Form
+{
+public:
+    bool *unloaded = nullptr;
+
+protected:
+    void Form_Unload(int &) override
+    {
+        *unloaded = true;
+        End();
+    }
+};
+
+} // namespace
+
+class TestFormEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void endStopsTheLoopAndLaterHandlers();
+};
+
+void TestFormEnd::endStopsTheLoopAndLaterHandlers()
+{
+    bool unloaded = false;
+    // Outlives the test: the handler stays queued once the loop has gone.
+    static bool laterHandlerRan = false;
+    {
+        EndingForm form;
+        form.unloaded = &unloaded;
+        form.Show();
+        QTimer::singleShot(0, &form, [&] {
+            form.close();
+            QTimer::singleShot(0, [] { laterHandlerRan = true; });
+        });
+        // Should End fail to stop the loop, this stops it with another code.
+        QTimer::singleShot(30000, QCoreApplication::instance(), [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+    QVERIFY(unloaded);
+    QVERIFY(!laterHandlerRan);
+}
+
+QTEST_MAIN(TestFormEnd)
+#include "tst_form_end.moc"
