@@ -1,0 +1,13 @@
+// Main: makes the one window, shows it (its load handler opens the link) and runs the events.
+#include "frm_matrix.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("net.kv3manager.panel"));
+    FrmMatrix frmMatrix;
+    frmMatrix.Show();
+    return application.exec();
+}

@@ -1,0 +1,61 @@
+#include "frm_matrix.h"
+
+#include "msg_box.h"
+
+void FrmMatrix::Form_Load()
+{
+    InitPanel();
+}
+
+void FrmMatrix::Form_Unload(int &cancel)
+{
+    EndProgram(cancel);
+}
+
+// Every cell and mute button starts out holding its template's own picture, so that a click
+// can tell its state by the picture handle. The link opens last; nothing waits for it.
+void FrmMatrix::InitPanel()
+{
+    for (int n = 0; n < 64; ++n)
+        ImgMix(n).SetPicture(ImgOff.Picture());
+    for (int i = 0; i < 16; ++i)
+        ImgMuteIN(i).SetPicture(ImgMuteOff.Picture());
+    m_link.OpenLink();
+}
+
+// Closing the window ends the program at once: nothing is sent and the socket is left open.
+void FrmMatrix::EndProgram(int &cancel)
+{
+    (void)cancel;
+    End();
+}
+
+void FrmMatrix::CopydatatoComm()
+{
+    m_link.CopydatatoComm();
+}
+
+void FrmMatrix::CopydatatoComm1()
+{
+    m_link.CopydatatoComm1();
+}
+
+DeviceLink &FrmMatrix::Link()
+{
+    return m_link;
+}
+
+void FrmMatrix::SetLinkBadgeVisible(bool visible)
+{
+    ImgSolo.SetVisible(visible);
+}
+
+void FrmMatrix::SetLinkTimerEnabled(bool enabled)
+{
+    TimerLink.SetEnabled(enabled);
+}
+
+void FrmMatrix::ShowMessage(const QString &text)
+{
+    MsgBox(text);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "control_array.h"
+#include "controls.h"
+#include "device_link.h"
+#include "fader_strip.h"
+#include "form.h"
+#include "link_view.h"
+#include "picture_box_window.h"
+#include "timer.h"
+
+#include <cstdint>
+
+// The one window of the program: the crosspoint grid, the sixteen fader strips with their mute
+// buttons, the link badge, and the link to the device. Everything but the timer and the link
+// is a windowless control inside PicPanel, in PicPanel's twip coordinates.
+class FrmMatrix : public Form, public LinkView
+{
+    Q_OBJECT
+
+public:
+    explicit FrmMatrix(LinkSettings settings = {}, QWidget *parent = nullptr);
+    ~FrmMatrix() override;
+
+    // The controls. Declaration order is creation order, and PicPanel draws images, lines and
+    // labels in creation order and its picture boxes in front of them: ImgSolo comes before
+    // LblTxt so that the caption "Matrix" lies in front of the badge, and the knobs after all.
+    PictureBoxWindow PicPanel;
+    ControlArray<Image> ImgMix; // CrosspointIndex 0..63: row = output, column = input
+    Image &ImgOff;
+    Image &ImgOn;
+    ControlArray<Image> Imgsh;     // level bars, by FaderIndex
+    ControlArray<Image> ImgMuteIN; // mute buttons, by FaderIndex
+    Image &ImgMuteOff;
+    Image &ImgMuteOn;
+    Image &ImgSolo;                      // the link badge
+    ControlArray<Label> LblTxt;          // its one member has the index 11
+    ControlArray<Label> LblMeter;        // level captions, by FaderIndex
+    Line &Lin;                           // input travel: Y1 at +20 dB, Y2 at -80 dB
+    Line &LOut;                          // output travel
+    ControlArray<PictureBox> PicFSlider; // knobs, by FaderIndex
+    PictureBox &PicEQSliderN;            // normal knob template
+    PictureBox &PicEQSliderS;            // selected knob template
+    Timer TimerLink;
+
+    // True from a press on a knob to the release.
+    bool Dragging = false;
+
+    // Load and unload handlers of the window.
+    void InitPanel();
+    void EndProgram(int &cancel);
+
+    // Send the current Module1::CommandRecord with the parameter or the link header.
+    void CopydatatoComm();
+    void CopydatatoComm1();
+
+    // Click handlers of ImgMix and ImgMuteIN.
+    void ToggleCrosspoint(int16_t index);
+    void ToggleMute(int16_t index);
+
+    // Redraw from Module1::StateBlock after a state frame.
+    void RefreshCrosspoints() override;
+    void RefreshFaders() override;
+
+    // The fader strip of a FaderIndex and the three ways it is drawn.
+    FaderStrip Strip(int16_t index);
+    // Knob Top for a Level and a position (a step, whole or not); Levels from MaxLevel up sit
+    // at the top of travel, OffLevel exactly at the bottom, every other one in proportion.
+    void PlaceKnob(int16_t index, int16_t level, double position);
+    // Bar Height down to the knob's centre, from the Top the knob reports.
+    void SizeLevelBar(int16_t index);
+    void ShowLevelCaption(int16_t index, double decibels);
+
+    DeviceLink &Link();
+
+    void SetLinkBadgeVisible(bool visible) override;
+    void SetLinkTimerEnabled(bool enabled) override;
+    void ShowMessage(const QString &text) override;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
+
+private:
+    void SetDesignState();
+
+    DeviceLink m_link;
+};

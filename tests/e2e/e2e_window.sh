@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The built program under Xvfb against the stand-in device on 127.0.0.1:9333: the window
+# appears at its size and fixed, the link greets and asks for the state, the badge shows.
+# Usage: e2e_window.sh <kv3-manager> <kv3-device> <artifacts dir>
+set -euo pipefail
+
+manager=$1
+device=$2
+artifacts=$3
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+pids=()
+
+cleanup() {
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/device.log" ] && { echo "--- device output" >&2; cat "$work/device.log" >&2; }
+  [ -f "$work/manager.log" ] && { echo "--- panel output" >&2; cat "$work/manager.log" >&2; }
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# A free display number, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+"$device" --address 127.0.0.1 --port 9333 >"$work/device.log" 2>&1 &
+pids+=($!)
+wait_for 100 grep -q '^listening 127.0.0.1:9333' "$work/device.log" \
+  || fail "the stand-in device did not listen on 127.0.0.1:9333"
+
+"$manager" >"$work/manager.log" 2>&1 &
+pids+=($!)
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^KV3 Manager$' | head -n1) \
+  || fail "no window titled KV3 Manager appeared"
+
+info=$(xwininfo -id "$window")
+width=$(sed -n 's/^ *Width: //p' <<<"$info")
+height=$(sed -n 's/^ *Height: //p' <<<"$info")
+[ "$width" = 1026 ] && [ "$height" = 633 ] || fail "client area is ${width}x${height}, not 1026x633"
+left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+
+# Fixed size (minimum = maximum) and kept off the taskbar.
+props=$(xprop -id "$window")
+grep -q 'program specified minimum size: 1026 by 633' <<<"$props" || fail "no fixed minimum size"
+grep -q 'program specified maximum size: 1026 by 633' <<<"$props" || fail "no fixed maximum size"
+grep -Eq '_NET_WM_STATE_SKIP_TASKBAR|_NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" \
+  || fail "the window would get a taskbar entry"
+# Motif decorations: no minimise (0x20) and no maximise (0x40) button.
+decorations=$(sed -n 's/^_MOTIF_WM_HINTS.* = \(0x[0-9a-f]*\), \(0x[0-9a-f]*\), \(0x[0-9a-f]*\).*/\3/p' <<<"$props")
+[ -n "$decorations" ] && (( (decorations & 0x60) == 0 )) \
+  || fail "the frame offers minimise or maximise (decorations ${decorations:-none})"
+
+wait_for 100 grep -q '^rx .* greeting' "$work/device.log" || fail "no greeting reached the device"
+wait_for 100 grep -q '^rx .* state-request' "$work/device.log" \
+  || fail "no state request reached the device"
+
+# The badge's left end, clear of the caption in front of it, a few pixels inside the panel's
+# border. The state frame's redraw happens in the same event as the request, so wait for the
+# picture rather than for a fixed time.
+shot="$artifacts/e2e_window.png"
+badge_x=$((left + 6))
+badge_y=$((top + 13))
+badge_is_green() {
+  import -display "$DISPLAY" -window root "$shot" 2>/dev/null || return 1
+  local pixel
+  pixel=$(convert "$shot" -format "%[pixel:p{$badge_x,$badge_y}]" info:)
+  [ "$pixel" = "srgb(0,255,0)" ] || [ "$pixel" = lime ]
+}
+wait_for 100 badge_is_green || fail "the link badge does not show (screenshot: $shot)"
+
+kill -0 "${pids[2]}" || fail "the panel exited"
+echo "PASS: window ${width}x${height}, greeting and state request received, badge shown"
