@@ -6,6 +6,8 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // The message box has no title of its own and shows the program's name.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("KV3 Manager"));
     QGuiApplication::setDesktopFileName(QStringLiteral("net.kv3manager.panel"));
     FrmMatrix frmMatrix;
     frmMatrix.Show();

@@ -157,7 +157,7 @@ void FrmMatrix::SetDesignState()
     ImgSolo.SetVisible(false);
     ImgSolo.SetPicture(pictures.linkBadge.Copy());
 
-    Label &caption = **LblTxt.begin();
+    Label &caption = LblTxt(11);
     caption.Move(240, 15, 765, 315);
     caption.SetFont(PanelFont(12, true));
     caption.SetForeColor(InactiveBorder);

@@ -166,7 +166,7 @@ void TstFrmMatrixDesign::openState()
 {
     FrmMatrix &w = *m_window;
     w.Show();
-    const Label &matrix = **w.LblTxt.begin();
+    const Label &matrix = w.LblTxt(11);
     QCOMPARE(matrix.Index(), int16_t(11));
     QCOMPARE(matrix.Caption(), QStringLiteral("Matrix"));
     QCOMPARE(QPointF(matrix.Left(), matrix.Top()), QPointF(240, 15));

@@ -114,7 +114,7 @@ void TstPanelPixels::badgeLiesBehindTheCaption()
 {
     FrmMatrix &w = *m_window;
     const QRect badge = PixelRect(w.ImgSolo);
-    const QRect caption = PixelRect(**w.LblTxt.begin()).intersected(badge);
+    const QRect caption = PixelRect(w.LblTxt(11)).intersected(badge);
     QCOMPARE(Count(Render(), badge, IsGreen), 0);
     const int textBefore = Count(Render(), caption, IsLightGrey);
     QVERIFY(textBefore > 20);
