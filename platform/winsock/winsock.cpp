@@ -79,7 +79,8 @@ QString Winsock::RemoteHostIP() const
     return isIPv4 ? QHostAddress(ipv4).toString() : peer.toString();
 }
 
-QString Winsock::LocalIP() const
+namespace {
+QString MachineIPv4()
 {
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface &interface : interfaces) {
@@ -95,11 +96,25 @@ QString Winsock::LocalIP() const
     }
     return QStringLiteral("127.0.0.1");
 }
+} // namespace
+
+QString Winsock::LocalIP() const
+{
+    if (!LocalIPOverride.isEmpty())
+        return LocalIPOverride;
+    return LocalIPValue.isEmpty() ? MachineIPv4() : LocalIPValue;
+}
+
+void Winsock::SetLocalIP(const QString &text)
+{
+    LocalIPOverride = text;
+}
 
 void Winsock::Connect()
 {
     Socket->abort();
     EndState = sckClosed;
+    LocalIPValue = MachineIPv4();
     Socket->connectToHost(RemoteHostValue, static_cast<quint16>(RemotePortValue));
 }
 

@@ -46,8 +46,12 @@ public:
     int State() const;
     QString RemoteHostIP() const;
     // The machine's own address (first non-loopback IPv4, else 127.0.0.1), not the local end
-    // of the socket.
+    // of the socket. Looked up once per Connect(): it is read on every receive event and does
+    // not change within a connection.
     QString LocalIP() const;
+    // Exists for tests: LocalIP() reads text from now on (an empty text ends this), so that a
+    // peer on loopback can stand for the machine itself.
+    void SetLocalIP(const QString &text);
 
     // Starts connecting to RemoteHost:RemotePort in the background and returns at once.
     void Connect();
@@ -70,6 +74,8 @@ private:
     int ProtocolValue = sckTCPProtocol;
     QString RemoteHostValue;
     int RemotePortValue = 0;
+    QString LocalIPValue;    // found by the last Connect(), empty before the first
+    QString LocalIPOverride; // set by tests only
     // What ended the last connection or attempt (sckClosing, sckError), or sckClosed when
     // nothing did or Close() was called since.
     int EndState = sckClosed;
