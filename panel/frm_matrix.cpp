@@ -1,9 +1,16 @@
 #include "frm_matrix.h"
 
+#include "module1_panel.h"
 #include "msg_box.h"
+
+#include <functional>
 
 void FrmMatrix::Form_Load()
 {
+    // PicPanel takes mouse input only once the window shows, which follows the load event.
+    PicPanel.MouseDown = std::bind_front(&FrmMatrix::BeginFaderDrag, this);
+    PicPanel.MouseMove = std::bind_front(&FrmMatrix::DragFader, this);
+    PicPanel.MouseUp = std::bind_front(&FrmMatrix::EndFaderDrag, this);
     InitPanel();
 }
 
@@ -13,13 +20,18 @@ void FrmMatrix::Form_Unload(int &cancel)
 }
 
 // Every cell and mute button starts out holding its template's own picture, so that a click
-// can tell its state by the picture handle. The link opens last; nothing waits for it.
+// can tell its state by the picture handle. The panel's own window procedure goes on before
+// the link opens; it hands every message but the wheel on to the one it replaces. The link
+// opens last; nothing waits for it.
 void FrmMatrix::InitPanel()
 {
     for (int n = 0; n < 64; ++n)
         ImgMix(n).SetPicture(ImgOff.Picture());
     for (int i = 0; i < 16; ++i)
         ImgMuteIN(i).SetPicture(ImgMuteOff.Picture());
+    const HWND h = PicPanel.hWnd();
+    Module1::PrevPanelProc = GetWindowLongA(h, GWL_WNDPROC);
+    SetWindowLongA(h, GWL_WNDPROC, AddressOf(Module1::PanelWndProc));
     m_link.OpenLink();
 }
 

@@ -6,6 +6,7 @@
 #include "fader_strip.h"
 #include "form.h"
 #include "link_view.h"
+#include "mouse_wheel.h"
 #include "picture_box_window.h"
 #include "timer.h"
 
@@ -54,6 +55,14 @@ public:
     void CopydatatoComm();
     void CopydatatoComm1();
 
+    // PicPanel's press, move and release: pick a fader by its knob, drag its knob, end the drag.
+    void BeginFaderDrag(int16_t Button, int16_t Shift, float X, float Y);
+    void DragFader(int16_t Button, int16_t Shift, float X, float Y);
+    void EndFaderDrag(int16_t Button, int16_t Shift, float X, float Y);
+
+    // One wheel notch on a fader: store the step's Level, send it, redraw the strip.
+    void PicPanel_MouseWheelMove(int16_t index, int32_t step);
+
     // Click handlers of ImgMix and ImgMuteIN.
     void ToggleCrosspoint(int16_t index);
     void ToggleMute(int16_t index);
@@ -85,4 +94,6 @@ private:
     void SetDesignState();
 
     DeviceLink m_link;
+    // Last, so that the panel's window procedure reaches the window only while it is whole.
+    Module1::PanelWindowReference m_panelWindow{*this};
 };

@@ -1,0 +1,235 @@
+// Mouse and wheel input, delivered as Qt events to the shown window, to the command frame on a
+// real TCP connection to a peer on 127.0.0.1. Latencies are taken per event and reported as
+// median and 99th percentile counters, in microseconds.
+#include "frm_matrix.h"
+#include "module1.h"
+#include "module1_panel.h"
+#include "protocol.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QWheelEvent>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The window, shown and connected to a peer that has read the greeting and answers nothing.
+struct LinkedPanel
+{
+    QTcpServer server;
+    std::unique_ptr<FrmMatrix> window;
+    std::unique_ptr<QTcpSocket> peer;
+
+    bool Start()
+    {
+        Module1::StateBlock = {};
+        Module1::CommandRecord = {};
+        Module1::SelectedFader = 0;
+        if (!server.listen(QHostAddress::LocalHost, 0))
+            return false;
+        window = std::make_unique<FrmMatrix>(LinkSettings{"127.0.0.1", server.serverPort()});
+        window->Show();
+        if (!server.waitForNewConnection(10000))
+            return false;
+        peer.reset(server.nextPendingConnection());
+        return ReadFrames(1);
+    }
+
+    // Blocks until count more whole frames have arrived.
+    bool ReadFrames(qint64 count)
+    {
+        qint64 wanted = count * qint64(CommandFrameSize);
+        while (wanted > 0) {
+            // The panel's socket may still hold bytes until its own events run.
+            QCoreApplication::processEvents();
+            if (peer->bytesAvailable() == 0 && !peer->waitForReadyRead(10))
+                continue;
+            wanted -= peer->read(wanted).size();
+        }
+        return true;
+    }
+
+    PictureBoxWindow &Panel() { return window->PicPanel; }
+};
+
+// Widget coordinates of a pixel of PicPanel's own space, inside its 2-pixel border.
+QPointF At(int x, int y)
+{
+    return {double(x + 2), double(y + 2)};
+}
+
+void Send(QWidget &widget, QEvent::Type type, QPointF at, Qt::MouseButton button,
+          Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void Wheel(QWidget &widget, int delta)
+{
+    const QPointF at = At(300, 300);
+    QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void ReportLatencies(benchmark::State &state, std::vector<double> &micros)
+{
+    if (micros.empty())
+        return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+}
+
+double MicrosSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// Knob 2 (IN3) is pressed at its design place, then each move goes to another pixel row, so
+// that each one changes the Level. Timed: the move event until SendData has handed the frame
+// to the socket. The peer is drained outside the timing.
+void DragMoveToSocket(benchmark::State &state)
+{
+    LinkedPanel linked;
+    if (!linked.Start()) {
+        state.SkipWithError("no connection to the peer");
+        return;
+    }
+    PictureBoxWindow &panel = linked.Panel();
+    Send(panel, QEvent::MouseButtonPress, At(668, 180), Qt::LeftButton, Qt::LeftButton);
+    std::vector<double> micros;
+    micros.reserve(std::size_t(state.max_iterations));
+    int row = 0;
+    for (auto _ : state) {
+        const QPointF at = At(668, 120 + row);
+        row = (row + 1) % 100;
+        const Clock::time_point start = Clock::now();
+        Send(panel, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        const double elapsed = MicrosSince(start);
+        state.SetIterationTime(elapsed / 1e6);
+        micros.push_back(elapsed);
+        linked.ReadFrames(1);
+    }
+    ReportLatencies(state, micros);
+}
+BENCHMARK(DragMoveToSocket)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// 10,000 moves queued at once: each pair goes one pixel row down the input travel (a new Level,
+// one frame) and then along x only (the same Level, no frame). Timed: from queueing to the
+// last expected byte at the peer; the frames the peer gets are counted against the changes.
+void BurstOfMoves(benchmark::State &state)
+{
+    LinkedPanel linked;
+    if (!linked.Start()) {
+        state.SkipWithError("no connection to the peer");
+        return;
+    }
+    PictureBoxWindow &panel = linked.Panel();
+    Send(panel, QEvent::MouseButtonPress, At(668, 180), Qt::LeftButton, Qt::LeftButton);
+    constexpr int Moves = 10000;
+    constexpr int Rows = 137; // 112..248 px, the whole input travel
+    int lastRow = -1;
+    qint64 frames = 0, changes = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < Moves; ++i) {
+            const int row = (i / 2) % Rows;
+            changes += row != lastRow ? 1 : 0;
+            lastRow = row;
+            const QPointF at = At(668 + (i % 2) * 40, 112 + row);
+            // The event queue owns a posted event.
+            QCoreApplication::postEvent(&panel, new QMouseEvent(QEvent::MouseMove, at,
+                                                                panel.mapToGlobal(at), Qt::NoButton,
+                                                                Qt::LeftButton, Qt::NoModifier));
+        }
+        QCoreApplication::processEvents();
+        linked.ReadFrames(changes - frames);
+        frames = changes;
+    }
+    // Anything beyond the expected bytes would be a frame sent for an unchanged Level.
+    linked.peer->waitForReadyRead(200);
+    frames += linked.peer->bytesAvailable() / qint64(CommandFrameSize);
+    state.counters["frames_per_burst"] = double(frames) / double(state.iterations());
+    state.counters["changes_per_burst"] = double(changes) / double(state.iterations());
+    state.counters["us_per_move"] =
+        benchmark::Counter(double(state.iterations()) * Moves,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    if (frames != changes)
+        state.SkipWithError("the peer did not get one frame per changed Level");
+}
+BENCHMARK(BurstOfMoves)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A click on a crosspoint cell (press and release on ImgMix 0) until the peer has read its 19
+// bytes.
+void CellClickToPeer(benchmark::State &state)
+{
+    LinkedPanel linked;
+    if (!linked.Start()) {
+        state.SkipWithError("no connection to the peer");
+        return;
+    }
+    PictureBoxWindow &panel = linked.Panel();
+    std::vector<double> micros;
+    micros.reserve(std::size_t(state.max_iterations));
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        Send(panel, QEvent::MouseButtonPress, At(30, 150), Qt::LeftButton, Qt::LeftButton);
+        Send(panel, QEvent::MouseButtonRelease, At(30, 150), Qt::LeftButton, Qt::NoButton);
+        linked.ReadFrames(1);
+        const double elapsed = MicrosSince(start);
+        state.SetIterationTime(elapsed / 1e6);
+        micros.push_back(elapsed);
+    }
+    ReportLatencies(state, micros);
+}
+BENCHMARK(CellClickToPeer)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// A wheel notch on the selected fader, up and down in turn, until the peer has read its 19
+// bytes.
+void WheelNotchToPeer(benchmark::State &state)
+{
+    LinkedPanel linked;
+    if (!linked.Start()) {
+        state.SkipWithError("no connection to the peer");
+        return;
+    }
+    PictureBoxWindow &panel = linked.Panel();
+    std::vector<double> micros;
+    micros.reserve(std::size_t(state.max_iterations));
+    int delta = 120;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        Wheel(panel, delta);
+        linked.ReadFrames(1);
+        const double elapsed = MicrosSince(start);
+        state.SetIterationTime(elapsed / 1e6);
+        micros.push_back(elapsed);
+        delta = -delta;
+    }
+    ReportLatencies(state, micros);
+}
+BENCHMARK(WheelNotchToPeer)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
