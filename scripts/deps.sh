@@ -10,6 +10,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream
   fonts-dejavu-core
+  python3
 )
 
 missing=()

@@ -7,3 +7,20 @@ build=${KV3_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${CMAKE_BUILD_TYPE:-RelWithDebInfo}"
 cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+
+if [ "${CI:-}" = true ]; then
+  # The whole suite again under AddressSanitizer (with its leak checker) and
+  # UndefinedBehaviorSanitizer, built with clang: GCC 12 miscompiles some subscripts under
+  # -fsanitize=undefined.
+  sanitize="$build-sanitize"
+  cmake -S . -B "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DKV3_SANITIZE=ON -DKV3_BUILD_BENCHMARKS=OFF
+  cmake --build "$sanitize" --parallel "$(nproc)"
+  ctest --test-dir "$sanitize" --output-on-failure --parallel "$(nproc)" --timeout 300
+  # The receive path under the fuzzer for a minute.
+  fuzz="$build-fuzz"
+  cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DKV3_FUZZ=ON -DKV3_FUZZ_SECONDS=60 -DKV3_BUILD_BENCHMARKS=OFF
+  cmake --build "$fuzz" --parallel "$(nproc)" --target kv3_receive_path_fuzzer
+  ctest --test-dir "$fuzz" --output-on-failure -R '^fuzz_receive_path$'
+fi

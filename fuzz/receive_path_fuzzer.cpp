@@ -1,0 +1,221 @@
+// Feeds the receive path arbitrary bytes cut into arbitrary receive events and checks, after
+// every event, what the link did against a small model of the device's framing written apart
+// from the link. Any difference aborts, and libFuzzer keeps the input.
+
+#include "command_kinds.h"
+#include "device_link.h"
+#include "link_view.h"
+#include "module1.h"
+#include "protocol.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void Violation(const char *what)
+{
+    std::fprintf(stderr, "receive path violation: %s\n", what);
+    std::abort();
+}
+
+void Check(bool holds, const char *what)
+{
+    if (!holds)
+        Violation(what);
+}
+
+// Records the redraws and the block each first redraw saw; the link must never touch the
+// badge or the timer except on a handshake reply, since it is never connected.
+class FuzzView : public LinkView
+{
+public:
+    void SetLinkBadgeVisible(bool visible) override
+    {
+        Check(visible, "the badge was hidden by the receive path");
+        ++BadgeShows;
+    }
+    void SetLinkTimerEnabled(bool enabled) override
+    {
+        Check(!enabled, "the receive path enabled the link timer");
+    }
+    void ShowMessage(const QString &) override { Violation("a message box from the receive path"); }
+    void RefreshCrosspoints() override
+    {
+        Check(!AwaitingFaders, "crosspoints redrawn twice without the faders");
+        AwaitingFaders = true;
+        Redrawn.push_back(Module1::StateBlock);
+    }
+    void RefreshFaders() override
+    {
+        Check(AwaitingFaders, "faders redrawn before the crosspoints");
+        AwaitingFaders = false;
+    }
+
+    int BadgeShows = 0;
+    bool AwaitingFaders = false;
+    std::vector<StateBlockType> Redrawn;
+};
+
+// What the device's byte stream means, taken byte by byte: a 5D BE outside a frame starts one,
+// whose length the next byte (WordCount) gives; the reply is four bytes outside any frame. Both
+// are recognised across receive events.
+class FramingModel
+{
+public:
+    struct EventOutcome
+    {
+        std::vector<StateBlockType> Applied;
+        bool ReplySeen = false;
+    };
+
+    EventOutcome Feed(const uint8_t *data, std::size_t size)
+    {
+        EventOutcome outcome;
+        for (std::size_t i = 0; i < size; ++i)
+            Take(data[i], outcome);
+        return outcome;
+    }
+
+    bool InFrame() const { return m_InFrame; }
+    std::size_t Collected() const { return m_Frame.size(); }
+
+private:
+    void Take(uint8_t byte, EventOutcome &outcome)
+    {
+        if (m_InFrame) {
+            m_Frame.push_back(byte);
+            const std::size_t length = 4 + 2 * std::size_t(m_Frame[0]);
+            if (m_Frame.size() == length) {
+                // Collected frame bytes: WordCount, two unread bytes, Page, words.
+                if (m_Frame[0] >= 96 && m_Frame[3] <= 3) {
+                    StateBlockType block;
+                    std::memcpy(&block, m_Frame.data() + 4, sizeof block);
+                    outcome.Applied.push_back(block);
+                }
+                m_Frame.clear();
+                m_InFrame = false;
+            }
+            return;
+        }
+        m_Idle.push_back(byte);
+        if (m_Idle.size() > 4)
+            m_Idle.pop_front();
+        const std::size_t n = m_Idle.size();
+        if (n >= 2 && m_Idle[n - 2] == 0x5D && m_Idle[n - 1] == 0xBE) {
+            m_InFrame = true;
+            m_Idle.clear();
+        } else if (n == 4 && m_Idle[0] == 0x4B && m_Idle[1] == 0x56 && m_Idle[2] == 0x33 &&
+                   m_Idle[3] == 0x06) {
+            outcome.ReplySeen = true;
+            m_Idle.clear();
+        }
+    }
+
+    bool m_InFrame = false;
+    std::vector<uint8_t> m_Frame;
+    std::deque<uint8_t> m_Idle;
+};
+
+bool IsStateRequest(const CommandFrame &frame)
+{
+    return frame[2] == 0x04 && frame[3] == 0x11 && frame[4] == 0x01 && frame[5] == 0x00;
+}
+
+// The input's first byte says how many cut lengths follow (0..15); the rest is the stream. The
+// lengths are used in turn; 255 means "all that is left", 0 an empty event, and with no
+// lengths the stream is one receive event.
+struct Cuts
+{
+    std::vector<std::size_t> Lengths;
+    const uint8_t *Stream = nullptr;
+    std::size_t StreamSize = 0;
+};
+
+Cuts ReadCuts(const uint8_t *data, std::size_t size)
+{
+    Cuts cuts;
+    if (size == 0)
+        return cuts;
+    const std::size_t count = std::min<std::size_t>(data[0] % 16, size - 1);
+    for (std::size_t n = 0; n < count; ++n)
+        cuts.Lengths.push_back(data[1 + n] == 255 ? SIZE_MAX : data[1 + n]);
+    cuts.Stream = data + 1 + count;
+    cuts.StreamSize = size - 1 - count;
+    return cuts;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    // The link's socket is a Qt object; give it the application it expects.
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
+{
+    Module1::StateBlock = {};
+    Module1::CommandRecord = {};
+    FuzzView view;
+    DeviceLink link(view);
+    FramingModel model;
+    StateBlockType expected{};
+
+    const Cuts cuts = ReadCuts(data, size);
+    std::size_t at = 0;
+    std::size_t turn = 0;
+    int emptyEvents = 0;
+    do {
+        std::size_t length = cuts.StreamSize - at;
+        if (!cuts.Lengths.empty())
+            length = std::min(length, cuts.Lengths[turn++ % cuts.Lengths.size()]);
+        // Empty events are allowed, but only so many, so that every input ends.
+        if (length == 0 && ++emptyEvents > 16)
+            length = cuts.StreamSize - at;
+
+        // A panel command first, so that a state request built in this event shows in TxFrame.
+        // It is refused, as the link never connects, and must not fail the send path.
+        FillInMute(Module1::CommandRecord, 7, 1);
+        link.CopydatatoComm();
+        Check(!IsStateRequest(link.TxFrame()), "the marker command was not built");
+
+        view.Redrawn.clear();
+        view.BadgeShows = 0;
+        link.ProcessReceivedBytes(QByteArrayView(cuts.Stream + at, qsizetype(length)));
+        const FramingModel::EventOutcome outcome = model.Feed(cuts.Stream + at, length);
+        at += length;
+
+        Check(link.RxCount() >= 0 && link.RxCount() <= 514, "RxCount out of 0..514");
+        Check(link.InFrame() == model.InFrame(), "InFrame differs from the framing");
+        Check(std::size_t(link.RxCount()) == model.Collected(),
+              "RxCount differs from the bytes collected");
+        Check(!view.AwaitingFaders, "the crosspoints were redrawn without the faders");
+        Check(view.Redrawn.size() == outcome.Applied.size(),
+              "a redraw without a complete frame, or a complete frame not applied");
+        for (std::size_t n = 0; n < outcome.Applied.size(); ++n)
+            Check(std::memcmp(&view.Redrawn[n], &outcome.Applied[n], sizeof expected) == 0,
+                  "a state block that is not the frame's bytes 6..197");
+        if (!outcome.Applied.empty())
+            expected = outcome.Applied.back();
+        Check(std::memcmp(&Module1::StateBlock, &expected, sizeof expected) == 0,
+              "the state block changed without a complete frame");
+        Check(view.BadgeShows <= 1, "more than one handshake answer in one receive event");
+        Check(view.BadgeShows == (outcome.ReplySeen ? 1 : 0),
+              "a handshake reply missed, or one seen where none was");
+        Check(IsStateRequest(link.TxFrame()) == outcome.ReplySeen,
+              "a state request without a reply, or a reply without one");
+        Check(!link.SendFailed(), "a refused frame before the connection failed the send path");
+    } while (at < cuts.StreamSize);
+    return 0;
+}

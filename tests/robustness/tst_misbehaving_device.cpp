@@ -1,0 +1,159 @@
+// The link against a device that misbehaves, over real TCP on 127.0.0.1: whatever the device
+// does, the program goes on, applies nothing it was not sent whole and reports a dead link.
+
+#include "command_kinds.h"
+#include "device_command.h"
+#include "device_link.h"
+#include "device_state.h"
+#include "module1.h"
+#include "stand_in_device.h"
+#include "timer_view.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+constexpr int Patience = 30000; // ms; generous, nothing here is timed
+
+quint16 FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort(); // closed again on return: nobody listens there
+}
+
+} // namespace
+
+// What the device does, and when the test stops watching it.
+enum class Until { LinkError, DeviceClosed, StateApplied };
+Q_DECLARE_METATYPE(Until)
+
+class TstMisbehavingDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Module1::StateBlock = {};
+        Module1::CommandRecord = {};
+    }
+
+    void misbehaviour_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // empty: nobody listens
+        QTest::addColumn<Until>("until");
+        QTest::addColumn<bool>("badgeShown");
+        QTest::addColumn<int>("rxCount");
+
+        QTest::newRow("connection refused") << QStringList{} << Until::LinkError << false << 0;
+        QTest::newRow("accepted, never answered")
+            << QStringList{"--silent"} << Until::LinkError << false << 0;
+        QTest::newRow("closed right after the greeting")
+            << QStringList{"--close-after-greeting"} << Until::DeviceClosed << false << 0;
+        // The 100 bytes sent are the header and 98 collected bytes of a frame that never ends.
+        QTest::newRow("closed in the middle of a state frame")
+            << QStringList{"--close-mid-frame"} << Until::DeviceClosed << true << 98;
+    }
+
+    // The link ends up reporting "Link Error", with nothing applied; a panel command after the
+    // device has gone fails the send path for good and hides the badge.
+    void misbehaviour()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Until, until);
+        QFETCH(bool, badgeShown);
+        QFETCH(int, rxCount);
+
+        StandInDevice device;
+        quint16 port = FreePort();
+        if (!arguments.isEmpty()) {
+            port = device.Start(arguments);
+            QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+        }
+        TimerView view;
+        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
+        view.Link = &link;
+        link.OpenLink();
+
+        if (until == Until::DeviceClosed) {
+            QVERIFY(device.WaitForLine(QStringLiteral("rx "), Patience)); // the greeting
+            QTRY_VERIFY_WITH_TIMEOUT(link.WskMatrix.State() != sckConnected, Patience);
+            QCOMPARE(view.BadgeShown(), badgeShown);
+            QVERIFY(!link.SendFailed());
+            FillCrosspoint(Module1::CommandRecord, 2, 3, 0);
+            link.CopydatatoComm();
+            QVERIFY(link.SendFailed());
+            QVERIFY(!view.BadgeVisible());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
+        QCOMPARE(view.BadgeShown(), badgeShown);
+        QVERIFY(!view.BadgeVisible());
+        QVERIFY(!view.TimerLink.isActive());
+        QCOMPARE(view.AppliedBlocks.size(), 0);
+        QCOMPARE(Module1::StateBlock, StateBlockType{});
+        QCOMPARE(int(link.RxCount()), rxCount);
+        QCOMPARE(link.InFrame(), rxCount > 0);
+
+        // Still running, and the error is reported once: nothing that follows shows again.
+        const qsizetype calls = view.Calls.size();
+        link.SendStateRequest();
+        QTest::qWait(1500);
+        QCOMPARE(view.Calls.size(), calls);
+    }
+
+    void cutReplies_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("one byte at a time") << QStringList{"--chunk", "1"};
+        QTest::newRow("one byte at a time after junk")
+            << QStringList{"--chunk", "1", "--junk-prefix", "7"};
+        QTest::newRow("three bytes at a time, junk between")
+            << QStringList{"--chunk", "3", "--junk-prefix", "1"};
+    }
+
+    // Replies cut into pieces as small as a byte: the handshake is recognised and every state
+    // frame is applied whole and exactly, once.
+    void cutReplies()
+    {
+        QFETCH(QStringList, arguments);
+        StandInDevice device;
+        const quint16 port = device.Start(arguments);
+        QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+        TimerView view;
+        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
+        view.Link = &link;
+        link.OpenLink();
+
+        DeviceState model;
+        QTRY_COMPARE_WITH_TIMEOUT(view.AppliedBlocks.size(), 1, Patience);
+        QCOMPARE(view.AppliedBlocks.first(), model.Block());
+        QVERIFY(view.BadgeVisible());
+
+        // Values whose bytes hold the header's 5D and BE, so that a frame taken apart wrongly
+        // shows.
+        const auto send = [&] {
+            link.CopydatatoComm();
+            model.Apply(DecodeCommand(link.TxFrame()));
+        };
+        FillInLevel(Module1::CommandRecord, 3, int32_t(int16_t(0xBE5D)));
+        send();
+        FillOutLevel(Module1::CommandRecord, 0, 0x5DBE);
+        send();
+        FillCrosspoint(Module1::CommandRecord, 7, 1, 0);
+        send();
+        FillInMute(Module1::CommandRecord, 6, 1);
+        send();
+        link.SendStateRequest();
+        QTRY_COMPARE_WITH_TIMEOUT(view.AppliedBlocks.size(), 2, Patience);
+        QCOMPARE(view.AppliedBlocks.last(), model.Block());
+        QCOMPARE(Module1::StateBlock, model.Block());
+        QVERIFY(!link.InFrame());
+        QCOMPARE(int(link.RxCount()), 0);
+        QCOMPARE(view.Messages, QStringList{});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstMisbehavingDevice)
+#include "tst_misbehaving_device.moc"
