@@ -30,7 +30,16 @@ struct LinkedPanel
     std::unique_ptr<FrmMatrix> window;
     std::unique_ptr<QTcpSocket> peer;
 
-    bool Start()
+    // Links the window; on failure the benchmark is marked skipped.
+    bool Start(benchmark::State &state)
+    {
+        if (Link())
+            return true;
+        state.SkipWithError("no connection to the peer");
+        return false;
+    }
+
+    bool Link()
     {
         Module1::StateBlock = {};
         Module1::CommandRecord = {};
@@ -97,32 +106,47 @@ double MicrosSince(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// Each iteration times timed() alone, then runs untimed(); the latencies are reported.
+template <typename Timed, typename Untimed>
+void TimeEachIteration(benchmark::State &state, Timed timed, Untimed untimed)
+{
+    std::vector<double> micros;
+    micros.reserve(std::size_t(state.max_iterations));
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        timed();
+        const double elapsed = MicrosSince(start);
+        state.SetIterationTime(elapsed / 1e6);
+        micros.push_back(elapsed);
+        untimed();
+    }
+    ReportLatencies(state, micros);
+}
+
+template <typename Timed> void TimeEachIteration(benchmark::State &state, Timed timed)
+{
+    TimeEachIteration(state, timed, [] {});
+}
+
 // Knob 2 (IN3) is pressed at its design place, then each move goes to another pixel row, so
 // that each one changes the Level. Timed: the move event until SendData has handed the frame
 // to the socket. The peer is drained outside the timing.
 void DragMoveToSocket(benchmark::State &state)
 {
     LinkedPanel linked;
-    if (!linked.Start()) {
-        state.SkipWithError("no connection to the peer");
+    if (!linked.Start(state))
         return;
-    }
     PictureBoxWindow &panel = linked.Panel();
     Send(panel, QEvent::MouseButtonPress, At(668, 180), Qt::LeftButton, Qt::LeftButton);
-    std::vector<double> micros;
-    micros.reserve(std::size_t(state.max_iterations));
     int row = 0;
-    for (auto _ : state) {
-        const QPointF at = At(668, 120 + row);
-        row = (row + 1) % 100;
-        const Clock::time_point start = Clock::now();
-        Send(panel, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-        const double elapsed = MicrosSince(start);
-        state.SetIterationTime(elapsed / 1e6);
-        micros.push_back(elapsed);
-        linked.ReadFrames(1);
-    }
-    ReportLatencies(state, micros);
+    QPointF at = At(668, 120);
+    TimeEachIteration(
+        state, [&] { Send(panel, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); },
+        [&] {
+            row = (row + 1) % 100;
+            at = At(668, 120 + row);
+            linked.ReadFrames(1);
+        });
 }
 BENCHMARK(DragMoveToSocket)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
@@ -132,10 +156,8 @@ BENCHMARK(DragMoveToSocket)->UseManualTime()->Iterations(5000)->Unit(benchmark::
 void BurstOfMoves(benchmark::State &state)
 {
     LinkedPanel linked;
-    if (!linked.Start()) {
-        state.SkipWithError("no connection to the peer");
+    if (!linked.Start(state))
         return;
-    }
     PictureBoxWindow &panel = linked.Panel();
     Send(panel, QEvent::MouseButtonPress, At(668, 180), Qt::LeftButton, Qt::LeftButton);
     constexpr int Moves = 10000;
@@ -175,23 +197,14 @@ BENCHMARK(BurstOfMoves)->Unit(benchmark::kMillisecond)->Iterations(20);
 void CellClickToPeer(benchmark::State &state)
 {
     LinkedPanel linked;
-    if (!linked.Start()) {
-        state.SkipWithError("no connection to the peer");
+    if (!linked.Start(state))
         return;
-    }
     PictureBoxWindow &panel = linked.Panel();
-    std::vector<double> micros;
-    micros.reserve(std::size_t(state.max_iterations));
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+    TimeEachIteration(state, [&] {
         Send(panel, QEvent::MouseButtonPress, At(30, 150), Qt::LeftButton, Qt::LeftButton);
         Send(panel, QEvent::MouseButtonRelease, At(30, 150), Qt::LeftButton, Qt::NoButton);
         linked.ReadFrames(1);
-        const double elapsed = MicrosSince(start);
-        state.SetIterationTime(elapsed / 1e6);
-        micros.push_back(elapsed);
-    }
-    ReportLatencies(state, micros);
+    });
 }
 BENCHMARK(CellClickToPeer)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
@@ -200,36 +213,18 @@ BENCHMARK(CellClickToPeer)->UseManualTime()->Iterations(5000)->Unit(benchmark::k
 void WheelNotchToPeer(benchmark::State &state)
 {
     LinkedPanel linked;
-    if (!linked.Start()) {
-        state.SkipWithError("no connection to the peer");
+    if (!linked.Start(state))
         return;
-    }
     PictureBoxWindow &panel = linked.Panel();
-    std::vector<double> micros;
-    micros.reserve(std::size_t(state.max_iterations));
     int delta = 120;
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        Wheel(panel, delta);
-        linked.ReadFrames(1);
-        const double elapsed = MicrosSince(start);
-        state.SetIterationTime(elapsed / 1e6);
-        micros.push_back(elapsed);
-        delta = -delta;
-    }
-    ReportLatencies(state, micros);
+    TimeEachIteration(
+        state,
+        [&] {
+            Wheel(panel, delta);
+            linked.ReadFrames(1);
+        },
+        [&] { delta = -delta; });
 }
 BENCHMARK(WheelNotchToPeer)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

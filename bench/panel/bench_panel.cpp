@@ -3,25 +3,14 @@
 #include "frm_matrix.h"
 #include "module1.h"
 #include "protocol.h"
+#include "state_frames.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 namespace {
-
-QByteArray StateFrame(const StateBlockType &block)
-{
-    QByteArray frame;
-    frame.append(char(StateHeader[0])).append(char(StateHeader[1]));
-    frame.append(char(StateBlockWordCount)).append('\0').append('\0').append('\0');
-    frame.append(reinterpret_cast<const char *>(&block), int(sizeof block));
-    return frame;
-}
 
 // Two blocks that differ in every cell, level and mute, so that each frame changes it all.
 StateBlockType Block(bool flip)
@@ -57,14 +46,3 @@ BENCHMARK(StateFrameToRepaintedPanel)
     ->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

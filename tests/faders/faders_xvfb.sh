@@ -4,63 +4,10 @@
 # moves on screen (its cream line, 18 px below the knob's top).
 # Usage: faders_xvfb.sh <kv3-manager> <kv3-device> <artifacts dir>
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
-manager=$1
-device=$2
-artifacts=$3
-mkdir -p "$artifacts"
-work=$(mktemp -d)
-pids=()
-
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/device.log" ] && { echo "--- device output" >&2; cat "$work/device.log" >&2; }
-  [ -f "$work/manager.log" ] && { echo "--- panel output" >&2; cat "$work/manager.log" >&2; }
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
-"$device" --address 127.0.0.1 --port 9333 >"$work/device.log" 2>&1 &
-pids+=($!)
-wait_for 100 grep -q '^listening 127.0.0.1:9333' "$work/device.log" \
-  || fail "the stand-in device did not listen on 127.0.0.1:9333"
-
-"$manager" >"$work/manager.log" 2>&1 &
-pids+=($!)
-
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^KV3 Manager$' | head -n1) \
-  || fail "no window titled KV3 Manager appeared"
-info=$(xwininfo -id "$window")
-left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
-top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+start_shown_manager "$@"
 wait_for 100 grep -q '^rx .* state-request' "$work/device.log" \
   || fail "no state request reached the device"
 
@@ -113,5 +60,5 @@ notches=$(( $(grep -c 'in-level ch=2' "$work/device.log") - $(cat "$work/drag_fr
 wait_for 50 cream_line_at 197 || fail "the knob did not follow the wheel ($shot)"
 grep -q 'out-level\|in-level ch=[013-7]' "$work/device.log" && fail "another fader was sent"
 
-kill -0 "${pids[2]}" || fail "the panel exited"
+kill -0 "$manager_pid" || fail "the panel exited"
 echo "PASS: drag to -44.5 dB and seven wheel notches reached the device; the knob followed"

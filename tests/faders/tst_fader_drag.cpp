@@ -96,7 +96,8 @@ void TstFaderDrag::pointerHeights()
     QCOMPARE(linked.FramesSent(), QList<QByteArray>{frame});
     // Only the dragged fader changed.
     StateBlockType expected{};
-    (index < 8 ? expected.InLevels : expected.OutLevels)[index % 8] = int16_t(level);
+    int16_t *expectedLevels = index < 8 ? expected.InLevels : expected.OutLevels;
+    expectedLevels[index % 8] = int16_t(level);
     QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
 }
 

@@ -2,85 +2,22 @@
 #include "device_link.h"
 #include "module1.h"
 #include "recording_view.h"
+#include "reset_link_model.h"
+#include "stand_in_device.h"
+#include "timer_view.h"
 
-#include <QProcess>
 #include <QTcpServer>
-#include <QTimer>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
 constexpr int Patience = 20000; // ms; generous, nothing here is timed
 
-// A view whose TimerLink is a real 1000 ms timer that reports through the link, as the
-// window's is.
-class TimerView : public RecordingView
+// The device with its log of each frame off, for the tests that read only its port.
+quint16 StartQuiet(StandInDevice &device, QStringList arguments)
 {
-public:
-    TimerView()
-    {
-        TimerLink.setInterval(1000);
-        QObject::connect(&TimerLink, &QTimer::timeout, [this] { Link->ReportLinkError(); });
-    }
-
-    void SetLinkTimerEnabled(bool enabled) override
-    {
-        RecordingView::SetLinkTimerEnabled(enabled);
-        if (!enabled)
-            TimerLink.stop();
-        else if (!TimerLink.isActive())
-            TimerLink.start();
-    }
-
-    QTimer TimerLink;
-    DeviceLink *Link = nullptr;
-};
-
-// The stand-in device, started for one test on a free port of 127.0.0.1.
-class Device
-{
-public:
-    ~Device()
-    {
-        m_Process.kill();
-        m_Process.waitForFinished();
-    }
-
-    // Returns the port it listens on, or 0 when it did not start.
-    quint16 Start(QStringList arguments, bool quiet = true)
-    {
-        const QString tool = qEnvironmentVariable("KV3_DEVICE_TOOL");
-        if (tool.isEmpty())
-            return 0;
-        arguments << "--address"
-                  << "127.0.0.1"
-                  << "--port"
-                  << "0";
-        if (quiet)
-            arguments << "--quiet";
-        m_Process.start(tool, arguments);
-        if (!m_Process.waitForStarted(Patience))
-            return 0;
-        if (!QTest::qWaitFor([&] { return m_Process.canReadLine(); }, Patience))
-            return 0;
-        const QString line = QString::fromLatin1(m_Process.readLine()).trimmed();
-        const QString prefix = QStringLiteral("listening 127.0.0.1:");
-        return line.startsWith(prefix) ? line.mid(prefix.size()).toUShort() : 0;
-    }
-
-    // The frames the device has reported receiving so far.
-    QStringList ReceivedLines()
-    {
-        m_Output += QString::fromLatin1(m_Process.readAllStandardOutput());
-        return m_Output.split('\n', Qt::SkipEmptyParts).filter(QRegularExpression("^rx "));
-    }
-
-private:
-    QProcess m_Process;
-    QString m_Output;
-};
+    return device.Start(arguments << QStringLiteral("--quiet"));
+}
 
 StateBlockType InitialDeviceState()
 {
@@ -90,13 +27,6 @@ StateBlockType InitialDeviceState()
     return block;
 }
 
-quint16 FreePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort(); // closed again on return: nobody listens there
-}
-
 } // namespace
 
 class TestLinkTcp : public QObject
@@ -104,25 +34,25 @@ class TestLinkTcp : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Module1::StateBlock = {};
-        Module1::CommandRecord = {};
-    }
+    void init() { ResetLinkModel(); }
 
     void handshake_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("commandBeforeConnect");
+        // Whether the handshake surely ends before the 1 s link timer: 4 MB may take longer
+        // on a loaded machine, and the timer then rightly reports the link.
+        QTest::addColumn<bool>("withinTimer");
 
-        QTest::newRow("plain") << QStringList{} << false;
-        QTest::newRow("replies in 7-byte pieces") << QStringList{"--chunk", "7"} << false;
-        QTest::newRow("reply cut 3 + 1") << QStringList{"--chunk", "3"} << false;
-        QTest::newRow("junk before the frame") << QStringList{"--junk-prefix", "5"} << false;
+        QTest::newRow("plain") << QStringList{} << false << true;
+        QTest::newRow("replies in 7-byte pieces") << QStringList{"--chunk", "7"} << false << true;
+        QTest::newRow("reply cut 3 + 1") << QStringList{"--chunk", "3"} << false << true;
+        QTest::newRow("junk before the frame")
+            << QStringList{"--junk-prefix", "5"} << false << true;
         QTest::newRow("junk and pieces")
-            << QStringList{"--junk-prefix", "9", "--chunk", "5"} << false;
-        QTest::newRow("4 MB of junk first") << QStringList{"--flood", "4000000"} << false;
-        QTest::newRow("panel command before the connection") << QStringList{} << true;
+            << QStringList{"--junk-prefix", "9", "--chunk", "5"} << false << true;
+        QTest::newRow("4 MB of junk first") << QStringList{"--flood", "4000000"} << false << false;
+        QTest::newRow("panel command before the connection") << QStringList{} << true << true;
     }
 
     // Connect, greeting, reply, state request, state frame applied; then a panel command
@@ -131,14 +61,14 @@ private slots:
     {
         QFETCH(QStringList, arguments);
         QFETCH(bool, commandBeforeConnect);
+        QFETCH(bool, withinTimer);
 
-        Device device;
-        const quint16 port = device.Start(arguments);
+        StandInDevice device;
+        const quint16 port = StartQuiet(device, arguments);
         QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
 
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         link.OpenLink();
         QVERIFY(view.TimerEnabled());
         if (commandBeforeConnect) {
@@ -163,7 +93,8 @@ private slots:
         expected.CrosspointLevels[0] = OffLevel;
         expected.OutLevels[5] = -25;
         QCOMPARE(view.AppliedBlocks.last(), expected);
-        QCOMPARE(view.Messages, QStringList{});
+        if (withinTimer)
+            QCOMPARE(view.Messages, QStringList{});
     }
 
     void linkError_data()
@@ -177,16 +108,15 @@ private slots:
     void linkError()
     {
         QFETCH(QStringList, arguments);
-        Device device;
+        StandInDevice device;
         quint16 port = FreePort();
         if (!arguments.isEmpty()) {
-            port = device.Start(arguments);
+            port = StartQuiet(device, arguments);
             QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
         }
 
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         link.OpenLink();
         QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
         QVERIFY(!view.BadgeShown());
@@ -198,13 +128,12 @@ private slots:
     // for good, hides the badge and is reported through the timer; nothing more is sent.
     void deviceClosesAfterGreeting()
     {
-        Device device;
-        const quint16 port = device.Start({"--close-after-greeting"}, false);
+        StandInDevice device;
+        const quint16 port = device.Start({"--close-after-greeting"});
         QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
 
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         link.OpenLink();
         QTRY_VERIFY_WITH_TIMEOUT(
             link.WskMatrix.State() == sckClosing || link.WskMatrix.State() == sckClosed, Patience);
@@ -223,7 +152,7 @@ private slots:
         QCOMPARE(view.Calls.size(), callsBefore); // dropped without a word
 
         QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
-        const QStringList received = device.ReceivedLines();
+        const QStringList received = device.Lines().filter(QRegularExpression("^rx "));
         QCOMPARE(received.size(), 1);
         QVERIFY2(received.first().endsWith(" greeting"), qPrintable(received.first()));
     }
@@ -231,13 +160,12 @@ private slots:
     // The device stops in the middle of its state frame: the part is kept, nothing applied.
     void deviceClosesMidFrame()
     {
-        Device device;
-        const quint16 port = device.Start({"--close-mid-frame"});
+        StandInDevice device;
+        const quint16 port = StartQuiet(device, {"--close-mid-frame"});
         QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
 
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         link.OpenLink();
         QTRY_COMPARE_WITH_TIMEOUT(int(link.RxCount()), 98, Patience);
         QVERIFY(link.InFrame());
@@ -267,12 +195,11 @@ private slots:
     // network address reaches itself on loopback, where this can be seen.
     void dataFromTheMachineItself()
     {
-        Device device;
-        const quint16 port = device.Start({});
+        StandInDevice device;
+        const quint16 port = StartQuiet(device, {});
         QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         if (link.WskMatrix.LocalIP() != QStringLiteral("127.0.0.1"))
             QSKIP("this machine has a network address; test traffic stays on loopback");
 

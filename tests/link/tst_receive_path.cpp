@@ -3,6 +3,7 @@
 #include "module1.h"
 #include "protocol.h"
 #include "recording_view.h"
+#include "reset_link_model.h"
 #include "state_frames.h"
 
 #include <QRegularExpression>
@@ -51,11 +52,7 @@ class TestReceivePath : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_Server.listen(QHostAddress::LocalHost, 0)); }
 
-    void init()
-    {
-        Module1::StateBlock = {};
-        Module1::CommandRecord = {};
-    }
+    void init() { ResetLinkModel(); }
 
     void receiveEvents_data()
     {

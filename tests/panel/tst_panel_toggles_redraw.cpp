@@ -285,7 +285,8 @@ void TstPanelTogglesRedraw::redrawMute()
         m_peer->NextFrame();
     }
     StateBlockType block{};
-    (input ? block.InMutes : block.OutMutes)[channel] = int16_t(value);
+    int16_t *mutes = input ? block.InMutes : block.OutMutes;
+    mutes[channel] = int16_t(value);
     Feed(block);
     const StdPicture &shown = muted ? w.ImgMuteOn.Picture() : w.ImgMuteOff.Picture();
     QCOMPARE(w.ImgMuteIN(index).Picture().Handle(), shown.Handle());
@@ -326,7 +327,8 @@ void TstPanelTogglesRedraw::redrawFader()
     FrmMatrix &w = *m_window;
     w.Show();
     StateBlockType block{};
-    (index < 8 ? block.InLevels : block.OutLevels)[index % 8] = int16_t(level);
+    int16_t *levels = index < 8 ? block.InLevels : block.OutLevels;
+    levels[index % 8] = int16_t(level);
     Feed(block);
     QCOMPARE(w.PicFSlider(index).Top(), top);
     QCOMPARE(w.Imgsh(index).Height(), height);

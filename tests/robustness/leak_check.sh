@@ -5,67 +5,23 @@
 # names. Needs a build with AddressSanitizer.
 # Usage: leak_check.sh <kv3-manager> <kv3-device> <artifacts dir>
 set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
+source "$(dirname "$0")/../support/x_session.sh"
 
 manager=$1
 device=$2
 artifacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$artifacts"
-work=$(mktemp -d)
-pids=()
-
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for log in device manager; do
-    [ -f "$work/$log.log" ] && { echo "--- $log output" >&2; cat "$work/$log.log" >&2; }
-  done
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# A free display number, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
-"$device" --address 127.0.0.1 --port 9333 >"$work/device.log" 2>&1 &
-pids+=($!)
-wait_for 100 grep -q '^listening 127.0.0.1:9333' "$work/device.log" \
-  || fail "the stand-in device did not listen on 127.0.0.1:9333"
-
+begin_session
+start_xvfb
+start_device "$device"
 # Full stacks, so that a leak is told apart by where it was made, not by its last frames.
-ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
-LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=1" \
-  "$manager" >"$work/manager.log" 2>&1 &
-manager_pid=$!
-pids+=("$manager_pid")
-
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^KV3 Manager$' | head -n1) \
-  || fail "no window titled KV3 Manager appeared"
+start_manager env \
+  ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+  LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=1" \
+  "$manager"
+find_manager_window 60
 wait_for 300 grep -q '^tx 198 bytes state-frame' "$work/device.log" \
   || fail "the panel did not link (no state frame went out)"
 # The state frame is taken in the same event as the request is sent: let it be applied.

@@ -6,6 +6,7 @@
 #include "module1.h"
 #include "process_meter.h"
 #include "read_buffer_limit.h"
+#include "reset_link_model.h"
 #include "stand_in_device.h"
 #include "timer_view.h"
 
@@ -80,11 +81,7 @@ class TstDeviceFlood : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Module1::StateBlock = {};
-        Module1::CommandRecord = {};
-    }
+    void init() { ResetLinkModel(); }
 
     // 100 MB with no header in it, then the handshake reply and the state frame. Every byte is
     // read and passed over as it comes; nothing is applied until the real frame.
@@ -93,13 +90,11 @@ private slots:
         StandInDevice device;
         const quint16 port = device.Start({"--flood", QString::number(FloodBytes)});
         QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         qint64 received = 0;
-        QObject::connect(&link.WskMatrix, &Winsock::DataArrival, [&](qint64 bytes) {
-            received += bytes;
-        });
+        QObject::connect(&link.WskMatrix, &Winsock::DataArrival,
+                         [&](qint64 bytes) { received += bytes; });
 
         const qint64 peakBefore = StartPeak();
         QVERIFY(peakBefore > 0);
@@ -120,9 +115,10 @@ private slots:
         QVERIFY(view.BadgeVisible());
         QVERIFY(!link.SendFailed());
         QVERIFY(!link.InFrame());
-        QVERIFY2(heartbeat.LongestGapMs() < MostTickGapMs,
-                 qPrintable(QStringLiteral("the event loop stalled for %1 ms")
-                                .arg(heartbeat.LongestGapMs())));
+        QVERIFY2(
+            heartbeat.LongestGapMs() < MostTickGapMs,
+            qPrintable(
+                QStringLiteral("the event loop stalled for %1 ms").arg(heartbeat.LongestGapMs())));
         QVERIFY2(growth < MostPeakGrowth,
                  qPrintable(QStringLiteral("peak memory grew by %1 bytes").arg(growth)));
     }
@@ -135,14 +131,12 @@ private slots:
         StandInDevice device;
         const quint16 port = device.Start({"--flood", QString::number(FloodBytes)});
         QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         link.WskMatrix.SetLocalIP(QStringLiteral("127.0.0.1"));
         qint64 mostWaiting = 0;
-        QObject::connect(&link.WskMatrix, &Winsock::DataArrival, [&](qint64 bytes) {
-            mostWaiting = std::max(mostWaiting, bytes);
-        });
+        QObject::connect(&link.WskMatrix, &Winsock::DataArrival,
+                         [&](qint64 bytes) { mostWaiting = std::max(mostWaiting, bytes); });
 
         const qint64 peakBefore = StartPeak();
         link.OpenLink();

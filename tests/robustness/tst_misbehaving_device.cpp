@@ -6,22 +6,15 @@
 #include "device_link.h"
 #include "device_state.h"
 #include "module1.h"
+#include "reset_link_model.h"
 #include "stand_in_device.h"
 #include "timer_view.h"
 
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
 
 constexpr int Patience = 30000; // ms; generous, nothing here is timed
-
-quint16 FreePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort(); // closed again on return: nobody listens there
-}
 
 } // namespace
 
@@ -34,11 +27,7 @@ class TstMisbehavingDevice : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Module1::StateBlock = {};
-        Module1::CommandRecord = {};
-    }
+    void init() { ResetLinkModel(); }
 
     void misbehaviour_data()
     {
@@ -72,9 +61,8 @@ private slots:
             port = device.Start(arguments);
             QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
         }
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         link.OpenLink();
 
         if (until == Until::DeviceClosed) {
@@ -121,9 +109,8 @@ private slots:
         StandInDevice device;
         const quint16 port = device.Start(arguments);
         QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
-        TimerView view;
-        DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), port});
-        view.Link = &link;
+        TimerView view(port);
+        DeviceLink &link = view.Link;
         link.OpenLink();
 
         DeviceState model;

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-// State frames and blocks as the device sends them, for the receive-path tests.
+// State frames and blocks as the device sends them.
 
 // A block whose every value differs, so that a copy from the wrong offset shows.
 inline StateBlockType PatternBlock(int seed)

@@ -1,12 +1,9 @@
 #include "timer_view.h"
 
-TimerView::TimerView()
+TimerView::TimerView(quint16 port) : Link(*this, LinkSettings{QStringLiteral("127.0.0.1"), port})
 {
     TimerLink.setInterval(1000);
-    QObject::connect(&TimerLink, &QTimer::timeout, [this] {
-        if (Link)
-            Link->ReportLinkError();
-    });
+    QObject::connect(&TimerLink, &QTimer::timeout, [this] { Link.ReportLinkError(); });
 }
 
 void TimerView::SetLinkTimerEnabled(bool enabled)

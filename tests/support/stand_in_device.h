@@ -24,3 +24,6 @@ private:
     QProcess m_Process;
     QString m_Output;
 };
+
+// A port of 127.0.0.1 that nobody listens on: it was free a moment ago and is closed again.
+quint16 FreePort();

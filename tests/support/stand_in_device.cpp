@@ -1,6 +1,9 @@
 #include "stand_in_device.h"
 
+#include <QTcpServer>
 #include <QTest>
+
+#include <algorithm>
 
 StandInDevice::~StandInDevice()
 {
@@ -37,4 +40,11 @@ QStringList StandInDevice::Lines()
 {
     m_Output += QString::fromLatin1(m_Process.readAllStandardOutput());
     return m_Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+quint16 FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
 }
