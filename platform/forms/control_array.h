@@ -6,8 +6,7 @@
 
 // Like controls addressed by their Index, as the run time addresses arrays (an array may
 // start at any index); the container owns the members.
-template <class T>
-class ControlArray
+template <class T> class ControlArray
 {
 public:
     void Append(T &member) { m_members.push_back(&member); }

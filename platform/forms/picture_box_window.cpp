@@ -62,8 +62,8 @@ const ButtonMessages *MessagesOf(Qt::MouseButton button)
 
 int16_t ButtonsHeld(WPARAM flags)
 {
-    return int16_t(((flags & MK_LBUTTON) ? 1 : 0) | ((flags & MK_RBUTTON) ? 2 : 0)
-                   | ((flags & MK_MBUTTON) ? 4 : 0));
+    return int16_t(((flags & MK_LBUTTON) ? 1 : 0) | ((flags & MK_RBUTTON) ? 2 : 0) |
+                   ((flags & MK_MBUTTON) ? 4 : 0));
 }
 
 int16_t ShiftState(WPARAM flags)
@@ -140,8 +140,7 @@ PictureBox &PictureBoxWindow::AddPictureBox()
     return *d->boxes.back();
 }
 
-template <class T, class Add>
-static ControlArray<T> AddArray(int count, Add add)
+template <class T, class Add> static ControlArray<T> AddArray(int count, Add add)
 {
     ControlArray<T> array;
     for (int i = 0; i < count; ++i) {
@@ -222,8 +221,8 @@ void PictureBoxWindow::paintEvent(QPaintEvent *event)
 
     const QRect dirty = event->rect().translated(-border, -border);
     const auto paint = [&](const Control &control) {
-        if (control.Visible()
-            && PixelRect(control.RectTwips()).adjusted(-1, -1, 1, 1).intersects(dirty))
+        if (control.Visible() &&
+            PixelRect(control.RectTwips()).adjusted(-1, -1, 1, 1).intersects(dirty))
             control.Paint(painter);
     };
     for (const auto &control : d->behind)
@@ -244,8 +243,8 @@ void PictureBoxWindow::SendMouseMessage(UINT message, Qt::MouseButtons buttons,
                       LPARAM(MakeLong(Word(point.x()), Word(point.y()))));
 }
 
-void PictureBoxWindow::SendOwedReleases(Qt::MouseButtons stillHeld,
-                                        Qt::KeyboardModifiers modifiers, QPoint point)
+void PictureBoxWindow::SendOwedReleases(Qt::MouseButtons stillHeld, Qt::KeyboardModifiers modifiers,
+                                        QPoint point)
 {
     for (const ButtonMessages &entry : ButtonTable) {
         if ((d->owedReleases & entry.button) && !(stillHeld & entry.button)) {
@@ -321,8 +320,8 @@ Image *PictureBoxWindow::ClickableImageAt(QPoint point) const
 {
     for (auto it = d->behind.rbegin(); it != d->behind.rend(); ++it) {
         auto *image = dynamic_cast<Image *>(it->get());
-        if (image && image->Visible() && image->Enabled() && image->Click
-            && PixelRect(image->RectTwips()).contains(point))
+        if (image && image->Visible() && image->Enabled() && image->Click &&
+            PixelRect(image->RectTwips()).contains(point))
             return image;
     }
     return nullptr;
@@ -342,8 +341,8 @@ LRESULT PictureBoxWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     }
     const auto entry = std::find_if(std::begin(ButtonTable), std::end(ButtonTable),
                                     [message](const ButtonMessages &messages) {
-                                        return message == messages.down || message == messages.up
-                                               || message == messages.doubleClick;
+                                        return message == messages.down || message == messages.up ||
+                                               message == messages.doubleClick;
                                     });
     if (entry == std::end(ButtonTable))
         return 0;

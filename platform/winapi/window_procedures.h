@@ -58,5 +58,11 @@ constexpr uint32_t MakeLong(uint16_t low, uint16_t high)
 {
     return uint32_t(low) | (uint32_t(high) << 16);
 }
-constexpr int16_t LowWordSigned(uint32_t value) { return int16_t(uint16_t(value & 0xFFFF)); }
-constexpr int16_t HighWordSigned(uint32_t value) { return int16_t(uint16_t(value >> 16)); }
+constexpr int16_t LowWordSigned(uint32_t value)
+{
+    return int16_t(uint16_t(value & 0xFFFF));
+}
+constexpr int16_t HighWordSigned(uint32_t value)
+{
+    return int16_t(uint16_t(value >> 16));
+}

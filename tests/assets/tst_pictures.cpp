@@ -93,7 +93,8 @@ void TstPictures::DefiningPixel_data()
     QTest::newRow("selected frame, inner left") << "knob_selected.png" << QPoint(1, 19) << Yellow;
     QTest::newRow("selected frame, inner top") << "knob_selected.png" << QPoint(10, 1) << Yellow;
     QTest::newRow("selected frame, shown right") << "knob_selected.png" << QPoint(20, 10) << Yellow;
-    QTest::newRow("selected frame, bottom right") << "knob_selected.png" << QPoint(21, 37) << Yellow;
+    QTest::newRow("selected frame, bottom right")
+        << "knob_selected.png" << QPoint(21, 37) << Yellow;
     QTest::newRow("selected cream line") << "knob_selected.png" << QPoint(10, 18) << Cream;
 
     QTest::newRow("bar strip top") << "bar_strip.png" << QPoint(0, 0) << QColor(102, 102, 102);
@@ -238,7 +239,8 @@ void TstPictures::ReadoutBoxHoldsItsCaption()
     QFETCH(QRect, box);
     QFETCH(QRectF, caption);
     const QImage background = LoadPicture(QStringLiteral("background.png"));
-    for (const QPoint &corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+    for (const QPoint &corner :
+         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
         const QColor frame = background.pixelColor(corner);
         QVERIFY2(frame.blue() > frame.red() && frame.blue() > frame.green(), "blue frame");
     }

@@ -153,10 +153,9 @@ void TestFormsControls::geometryKeptExactly()
             control->SetWidth(value);
         else
             control->SetHeight(value);
-        const float expected[4] = {property == "Left" ? value : 15.f,
-                                   property == "Top" ? value : 30.f,
-                                   property == "Width" ? value : 45.f,
-                                   property == "Height" ? value : 60.f};
+        const float expected[4] = {
+            property == "Left" ? value : 15.f, property == "Top" ? value : 30.f,
+            property == "Width" ? value : 45.f, property == "Height" ? value : 60.f};
         const float actual[4] = {control->Left(), control->Top(), control->Width(),
                                  control->Height()};
         for (int i = 0; i < 4; ++i)
@@ -218,15 +217,15 @@ void TestFormsControls::repaintCoversOnlyTheChange_data()
 
     // The image starts at 20, 30 px with 40 x 30 px; the label at 100, 10 px with 50 x 20 px.
     QTest::newRow("image moved down") << "move" << QRect(20, 30, 40, 30) << QRect(20, 40, 40, 30);
-    QTest::newRow("image given a picture") << "picture" << QRect(20, 30, 40, 30)
-                                           << QRect(20, 30, 40, 30);
+    QTest::newRow("image given a picture")
+        << "picture" << QRect(20, 30, 40, 30) << QRect(20, 30, 40, 30);
     QTest::newRow("image hidden") << "hide" << QRect(20, 30, 40, 30) << QRect(20, 30, 40, 30);
-    QTest::newRow("image made taller") << "height" << QRect(20, 30, 40, 30)
-                                       << QRect(20, 30, 40, 50);
-    QTest::newRow("caption changed") << "caption" << QRect(100, 10, 50, 20)
-                                     << QRect(100, 10, 50, 20);
-    QTest::newRow("picture box moved far") << "box" << QRect(150, 100, 21, 38)
-                                           << QRect(10, 100, 21, 38);
+    QTest::newRow("image made taller")
+        << "height" << QRect(20, 30, 40, 30) << QRect(20, 30, 40, 50);
+    QTest::newRow("caption changed")
+        << "caption" << QRect(100, 10, 50, 20) << QRect(100, 10, 50, 20);
+    QTest::newRow("picture box moved far")
+        << "box" << QRect(150, 100, 21, 38) << QRect(10, 100, 21, 38);
 }
 
 void TestFormsControls::repaintCoversOnlyTheChange()
@@ -266,8 +265,8 @@ void TestFormsControls::repaintCoversOnlyTheChange()
     QTRY_VERIFY(!box.painted.isEmpty());
     const QPoint inside(Border, Border);
     const QRegion changed = QRegion(before.translated(inside)) + after.translated(inside);
-    const QRegion allowed = QRegion(before.translated(inside).adjusted(-1, -1, 1, 1))
-                            + after.translated(inside).adjusted(-1, -1, 1, 1);
+    const QRegion allowed = QRegion(before.translated(inside).adjusted(-1, -1, 1, 1)) +
+                            after.translated(inside).adjusted(-1, -1, 1, 1);
     QVERIFY2(changed.subtracted(box.painted).isEmpty(), "part of the change was not repainted");
     QVERIFY2(box.painted.subtracted(allowed).isEmpty(), "more than the change was repainted");
 }
@@ -291,8 +290,7 @@ void TestFormsControls::paintOrderAndClipping_data()
         << "box then image" << QPoint(15, 15) << green;
     QTest::newRow("later image in front of an earlier image")
         << "two images" << QPoint(15, 15) << yellow;
-    QTest::newRow("hidden picture box not painted")
-        << "hidden box" << QPoint(15, 15) << red;
+    QTest::newRow("hidden picture box not painted") << "hidden box" << QPoint(15, 15) << red;
     QTest::newRow("hidden image not painted") << "hidden image" << QPoint(15, 15) << Background;
     QTest::newRow("rounded to the nearest pixel") << "fractional" << QPoint(31, 31) << red;
     QTest::newRow("rounded to the nearest pixel, before it")
@@ -310,8 +308,8 @@ void TestFormsControls::paintOrderAndClipping()
     const auto image = [&](QColor color, QSize pictureSize, float size) -> Image & {
         Image &added = f.box.AddImage();
         added.Move(150, 150, size, size);
-        added.SetPicture(StdPicture::FromImage(Solid(pictureSize.width(), pictureSize.height(),
-                                                     color)));
+        added.SetPicture(
+            StdPicture::FromImage(Solid(pictureSize.width(), pictureSize.height(), color)));
         return added;
     };
     if (scene == "small picture") {

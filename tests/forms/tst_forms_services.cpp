@@ -18,10 +18,7 @@ public:
     int cancelWith = 0;
 
 protected:
-    void Form_Load() override
-    {
-        events << (isVisible() ? "load while visible" : "load");
-    }
+    void Form_Load() override { events << (isVisible() ? "load while visible" : "load"); }
     void Form_Unload(int &cancel) override
     {
         events << "unload";
@@ -64,12 +61,27 @@ void TestFormsServices::numberText_data()
         double value;
         const char *text;
     } english[] = {
-        {20, "20"},          {7.5, "7.5"},         {0.25, "0.25"},     {0, "0"},
-        {-0.0, "0"},         {-0.25, "-0.25"},     {-2.75, "-2.75"},   {-2.73, "-2.73"},
-        {-80, "-80"},        {30, "30"},           {20.01, "20.01"},   {327.67, "327.67"},
-        {-327.68, "-327.68"}, {-80.01, "-80.01"},  {19.75, "19.75"},   {0.01, "0.01"},
-        {1.0 / 3.0, "0.333333333333333"},          {-27.55, "-27.55"}, {12345.5, "12345.5"},
-        {0.1 + 0.2, "0.3"},  {-1e-3, "-0.001"},
+        {20, "20"},
+        {7.5, "7.5"},
+        {0.25, "0.25"},
+        {0, "0"},
+        {-0.0, "0"},
+        {-0.25, "-0.25"},
+        {-2.75, "-2.75"},
+        {-2.73, "-2.73"},
+        {-80, "-80"},
+        {30, "30"},
+        {20.01, "20.01"},
+        {327.67, "327.67"},
+        {-327.68, "-327.68"},
+        {-80.01, "-80.01"},
+        {19.75, "19.75"},
+        {0.01, "0.01"},
+        {1.0 / 3.0, "0.333333333333333"},
+        {-27.55, "-27.55"},
+        {12345.5, "12345.5"},
+        {0.1 + 0.2, "0.3"},
+        {-1e-3, "-0.001"},
     };
     for (const auto &row : english)
         QTest::addRow("en %s", row.text) << "en_US" << row.value << QString(row.text);
@@ -141,8 +153,7 @@ void TestFormsServices::msgBoxRecorder()
     MsgBox("Link Error");
     MsgBox("second");
     QCOMPARE(prompts, (QStringList{"Link Error", "second"}));
-    QVERIFY(QApplication::topLevelWidgets().isEmpty()
-            || !QApplication::activeModalWidget());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeModalWidget());
 }
 
 void TestFormsServices::msgBoxShowsTextAndOkOnly()

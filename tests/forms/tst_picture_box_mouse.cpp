@@ -28,7 +28,12 @@ struct MouseFixture
         images(1).SetVisible(false);
         const auto record = [this](const char *kind) {
             return [this, kind](int16_t button, int16_t shift, float x, float y) {
-                log << QStringLiteral("%1 %2 %3 %4 %5").arg(kind).arg(button).arg(shift).arg(x).arg(y);
+                log << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(kind)
+                           .arg(button)
+                           .arg(shift)
+                           .arg(x)
+                           .arg(y);
             };
         };
         box.MouseDown = record("down");
@@ -94,9 +99,8 @@ void TestPictureBoxMouse::clickRouting_data()
         << "label over" << Qt::LeftButton << none << onImage << QStringList{"click 0"};
     QTest::newRow("topmost of two images")
         << "both" << Qt::LeftButton << none << onBoth << QStringList{"click 1"};
-    QTest::newRow("beside the image")
-        << "clickable" << Qt::LeftButton << none << QPoint(10, 20)
-        << QStringList{"down 1 0 150 300", "up 1 0 150 300"};
+    QTest::newRow("beside the image") << "clickable" << Qt::LeftButton << none << QPoint(10, 20)
+                                      << QStringList{"down 1 0 150 300", "up 1 0 150 300"};
     QTest::newRow("box corner inside the border")
         << "clickable" << Qt::LeftButton << none << QPoint(0, 0)
         << QStringList{"down 1 0 0 0", "up 1 0 0 0"};
@@ -218,8 +222,8 @@ void TestPictureBoxMouse::captureFollowsThePointerOutside()
     // Beyond the window's right edge.
     QTest::mouseMove(&f.box, MouseFixture::At(QPoint(500, 20)));
     QTest::mouseRelease(&f.box, Qt::LeftButton, {}, MouseFixture::At(QPoint(500, 20)));
-    QCOMPARE(f.log, (QStringList{"down 1 0 150 150", "move 1 0 -450 -300",
-                                 "move 1 0 7500 300", "up 1 0 7500 300"}));
+    QCOMPARE(f.log, (QStringList{"down 1 0 150 150", "move 1 0 -450 -300", "move 1 0 7500 300",
+                                 "up 1 0 7500 300"}));
 }
 
 void TestPictureBoxMouse::lostReleaseIsDeliveredFirst()
@@ -279,7 +283,8 @@ void TestPictureBoxMouse::swappedProcedureSeesEveryMessage()
 
     QTest::mousePress(&f.box, Qt::LeftButton, Qt::ShiftModifier, MouseFixture::At(QPoint(100, 90)));
     QTest::mouseMove(&f.box, MouseFixture::At(QPoint(101, 92)));
-    QTest::mouseRelease(&f.box, Qt::LeftButton, Qt::ShiftModifier, MouseFixture::At(QPoint(101, 92)));
+    QTest::mouseRelease(&f.box, Qt::LeftButton, Qt::ShiftModifier,
+                        MouseFixture::At(QPoint(101, 92)));
     QTest::mouseClick(&f.box, Qt::LeftButton, {}, MouseFixture::At(QPoint(25, 40)));
 
     const std::vector<Seen> expected{
@@ -327,14 +332,14 @@ void TestPictureBoxMouse::wheelBecomesWheelMessage_data()
     QTest::newRow("notch up") << 120 << Qt::MouseButtons() << Qt::KeyboardModifiers() << WPARAM(0);
     QTest::newRow("notch down") << -120 << Qt::MouseButtons() << Qt::KeyboardModifiers()
                                 << WPARAM(0);
-    QTest::newRow("fine wheel step") << 15 << Qt::MouseButtons() << Qt::KeyboardModifiers()
-                                     << WPARAM(0);
+    QTest::newRow("fine wheel step")
+        << 15 << Qt::MouseButtons() << Qt::KeyboardModifiers() << WPARAM(0);
     QTest::newRow("two notches with Ctrl and the left button")
-        << -240 << Qt::MouseButtons(Qt::LeftButton)
-        << Qt::KeyboardModifiers(Qt::ControlModifier) << WPARAM(MK_LBUTTON | MK_CONTROL);
+        << -240 << Qt::MouseButtons(Qt::LeftButton) << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << WPARAM(MK_LBUTTON | MK_CONTROL);
     QTest::newRow("Shift with the right and middle buttons")
-        << 120 << (Qt::RightButton | Qt::MiddleButton)
-        << Qt::KeyboardModifiers(Qt::ShiftModifier) << WPARAM(MK_RBUTTON | MK_MBUTTON | MK_SHIFT);
+        << 120 << (Qt::RightButton | Qt::MiddleButton) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << WPARAM(MK_RBUTTON | MK_MBUTTON | MK_SHIFT);
 }
 
 void TestPictureBoxMouse::wheelBecomesWheelMessage()
@@ -350,14 +355,13 @@ void TestPictureBoxMouse::wheelBecomesWheelMessage()
     LPARAM position = 0;
     LRESULT initialResult = -1;
     int32_t previous = 0;
-    previous = SetWindowLongA(
-        f.box.hWnd(), GWL_WNDPROC,
-        RegisterWindowProcedure([&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
-            seen.emplace_back(m, wp);
-            position = lp;
-            initialResult = CallWindowProcA(previous, w, m, wp, lp);
-            return initialResult;
-        }));
+    previous = SetWindowLongA(f.box.hWnd(), GWL_WNDPROC,
+                              RegisterWindowProcedure([&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
+                                  seen.emplace_back(m, wp);
+                                  position = lp;
+                                  initialResult = CallWindowProcA(previous, w, m, wp, lp);
+                                  return initialResult;
+                              }));
 
     const QPointF local(30, 40);
     const QPointF global(1234, 567);

@@ -55,9 +55,9 @@ void TestWindowProcedures::swappedProcedureChainsUnchanged_data()
                                            << LPARAM(MakeLong(1000, 700)) << LRESULT(-1);
     QTest::newRow("all bits set") << UINT(0xFFFFFFFF) << WPARAM(0xFFFFFFFF) << LPARAM(-1)
                                   << LRESULT(0x7FFFFFFF);
-    QTest::newRow("negative coordinates") << WM_LBUTTONUP << WPARAM(0)
-                                          << LPARAM(MakeLong(uint16_t(-5), uint16_t(-300)))
-                                          << LRESULT(INT32_MIN);
+    QTest::newRow("negative coordinates")
+        << WM_LBUTTONUP << WPARAM(0) << LPARAM(MakeLong(uint16_t(-5), uint16_t(-300)))
+        << LRESULT(INT32_MIN);
 }
 
 void TestWindowProcedures::swappedProcedureChainsUnchanged()

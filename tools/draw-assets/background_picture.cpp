@@ -25,7 +25,8 @@ QRect CellRect(int row, int column)
 }
 
 // Level bar lefts (twips), 90 twips wide; each track is centred under its bar.
-constexpr std::array<int, Channels> BarLeftTwips{8080, 9030, 9990, 10930, 11880, 12830, 13780, 14730};
+constexpr std::array<int, Channels> BarLeftTwips{8080,  9030,  9990,  10930,
+                                                 11880, 12830, 13780, 14730};
 constexpr int BarWidthTwips = 90;
 constexpr int TrackWidth = 4;
 constexpr int TrackHeight = 168;
@@ -94,8 +95,9 @@ void DrawBank(QPainter &painter, const BankRows &rows)
 
         painter.setFont(LabelFont(11));
         painter.setPen(PictureColours::Text);
-        painter.drawText(QRect(left, rows.nameTop, StripWidth, NameHeight), Qt::AlignCenter,
-                         QStringLiteral("%1%2").arg(QLatin1String(rows.namePrefix)).arg(channel + 1));
+        painter.drawText(
+            QRect(left, rows.nameTop, StripWidth, NameHeight), Qt::AlignCenter,
+            QStringLiteral("%1%2").arg(QLatin1String(rows.namePrefix)).arg(channel + 1));
 
         const QRect readout(left, rows.readoutTop, StripWidth, ReadoutHeight);
         painter.fillRect(readout, ReadoutFill);

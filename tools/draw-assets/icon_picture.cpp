@@ -26,8 +26,9 @@ void DrawDownArrow(QPainter &painter, qreal x, qreal top, qreal bottom)
     const qreal headLength = 5.0;
     QPolygonF arrow;
     arrow << QPointF(x - shaft, top) << QPointF(x + shaft, top)
-          << QPointF(x + shaft, bottom - headLength) << QPointF(x + head + shaft / 2, bottom - headLength)
-          << QPointF(x, bottom) << QPointF(x - head - shaft / 2, bottom - headLength)
+          << QPointF(x + shaft, bottom - headLength)
+          << QPointF(x + head + shaft / 2, bottom - headLength) << QPointF(x, bottom)
+          << QPointF(x - head - shaft / 2, bottom - headLength)
           << QPointF(x - shaft, bottom - headLength);
     painter.drawPolygon(arrow);
 }
@@ -61,9 +62,9 @@ void DrawIcon(QPainter &painter, const QSize &size)
     painter.setBrush(PointOn);
     constexpr std::array<int, Lines> routed{0, 2, 1}; // the column routed in each row
     for (int row = 0; row < Lines; ++row) {
-        painter.drawEllipse(QPointF(panel.left() + (routed[row] + 1) * stepX,
-                                    panel.top() + (row + 1) * stepY),
-                            3.6, 3.6);
+        painter.drawEllipse(
+            QPointF(panel.left() + (routed[row] + 1) * stepX, panel.top() + (row + 1) * stepY), 3.6,
+            3.6);
     }
 
     painter.setBrush(Arrow);

@@ -48,8 +48,8 @@ QFont LabelFont(int pixelSize)
     font.setBold(true);
     font.setPixelSize(pixelSize);
     // Grey-scale antialiasing only: the pictures must not depend on a screen's subpixel order.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias
-                                               | QFont::NoFontMerging));
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias |
+                                               QFont::NoFontMerging));
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
