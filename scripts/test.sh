@@ -9,6 +9,8 @@ cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
 
 if [ "${CI:-}" = true ]; then
+  # The sources stay in the house format.
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
   # The whole suite again under AddressSanitizer (with its leak checker) and
   # UndefinedBehaviorSanitizer, built with clang: GCC 12 miscompiles some subscripts under
   # -fsanitize=undefined.
