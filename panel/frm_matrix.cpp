@@ -3,14 +3,8 @@
 #include "module1_panel.h"
 #include "msg_box.h"
 
-#include <functional>
-
 void FrmMatrix::Form_Load()
 {
-    // PicPanel takes mouse input only once the window shows, which follows the load event.
-    PicPanel.MouseDown = std::bind_front(&FrmMatrix::BeginFaderDrag, this);
-    PicPanel.MouseMove = std::bind_front(&FrmMatrix::DragFader, this);
-    PicPanel.MouseUp = std::bind_front(&FrmMatrix::EndFaderDrag, this);
     InitPanel();
 }
 

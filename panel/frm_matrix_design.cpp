@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QScreen>
 
+#include <functional>
+
 namespace {
 
 // The client area; PicPanel leaves its right-most pixel column free.
@@ -93,6 +95,9 @@ void FrmMatrix::SetDesignState()
     PicPanel.setFocusPolicy(Qt::StrongFocus);
     PicPanel.setFont(PanelFont(9));
     PicPanel.SetPicture(pictures.background.Copy());
+    PicPanel.MouseDown = std::bind_front(&FrmMatrix::BeginFaderDrag, this);
+    PicPanel.MouseMove = std::bind_front(&FrmMatrix::DragFader, this);
+    PicPanel.MouseUp = std::bind_front(&FrmMatrix::EndFaderDrag, this);
 
     for (int i = 0; i < 16; ++i) {
         const int channel = i % 8;
