@@ -11,6 +11,12 @@ function(kv3_add_qtest name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
   add_test(NAME ${name} COMMAND ${name})
   kv3_test_environment(${name})
+  # A test binary that stops early (an exit() half-way, a crash) never prints its totals, so only
+  # QtTest's own totals line with no failure passes. That ignores the exit code, so what the
+  # sanitizers print on their way out fails the test instead.
+  set_tests_properties(${name} PROPERTIES
+    PASS_REGULAR_EXPRESSION "Totals: [0-9]+ passed, 0 failed, "
+    FAIL_REGULAR_EXPRESSION "ERROR: [A-Za-z]+Sanitizer|runtime error: ")
 endfunction()
 
 function(kv3_test_environment test)
