@@ -86,8 +86,13 @@ void FrmMatrix::SetDesignState()
                    Qt::WindowCloseButtonHint);
     setFixedSize(ClientWidth, ClientHeight);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(ClientWidth / 2, ClientHeight / 2));
+    // Half the free space on each side; QRect::center() of an even-sized area lies half a
+    // pixel up and left of the middle, which would put the window a pixel off.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.left() + (area.width() - ClientWidth) / 2,
+             area.top() + (area.height() - ClientHeight) / 2);
+    }
 
     PicPanel.setGeometry(0, 0, PanelWidth, ClientHeight);
     PicPanel.SetBorder(true);

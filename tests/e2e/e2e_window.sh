@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built program under Xvfb against the stand-in device on 127.0.0.1:9333: the window
-# appears at its size and fixed, the link greets and asks for the state, the badge shows.
+# appears at its size, centred and fixed, the link greets and asks for the state, the badge
+# shows.
 # Usage: e2e_window.sh <kv3-manager> <kv3-device> <artifacts dir>
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
@@ -8,6 +9,16 @@ source "$(dirname "$0")/../support/x_session.sh"
 
 start_shown_manager "$@"
 [ "$width" = 1026 ] && [ "$height" = 633 ] || fail "client area is ${width}x${height}, not 1026x633"
+
+# Centred on the screen, which with no window manager is all available: half the free space
+# on each side, rounded down.
+root=$(xwininfo -root)
+screen_width=$(sed -n 's/^ *Width: //p' <<<"$root")
+screen_height=$(sed -n 's/^ *Height: //p' <<<"$root")
+centre_left=$(((screen_width - width) / 2))
+centre_top=$(((screen_height - height) / 2))
+[ "$left" = "$centre_left" ] && [ "$top" = "$centre_top" ] \
+  || fail "client area at $left,$top on a ${screen_width}x${screen_height} screen, not centred at $centre_left,$centre_top"
 
 # Fixed size (minimum = maximum) and kept off the taskbar.
 props=$(xprop -id "$window")
