@@ -34,14 +34,9 @@ xdotool mousemove --window "$window" 15 137 click 1
 wait_for 100 grep -q '^rx .* crosspoint out=0 in=0 level=-8000' "$work/device.log" \
   || fail "the click on cell 0 sent no crosspoint command"
 
-python3 "$here/close_window.py" "$window" || fail "the close request could not be sent"
-status=0
-for _ in $(seq 600); do
-  kill -0 "$manager_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$manager_pid" 2>/dev/null && fail "the panel did not end when its window was closed"
-wait "$manager_pid" || status=$?
+request_close "$window"
+# The leak checker runs as the program ends, which takes a while.
+wait_for_exit 600 || fail "the panel did not end when its window was closed"
 cp "$work/manager.log" "$artifacts/leak_check.log"
 
 grep -q 'ERROR: LeakSanitizer' "$work/manager.log" && fail "leaks reported (log: $artifacts/leak_check.log)"

@@ -20,6 +20,12 @@
 #                            for a script that drives the shown window: sets $manager,
 #                            $device and $artifacts (and makes that folder), then all of the
 #                            above in turn, with 20 s for the window to appear
+#   find_message_box SECONDS waits for a second visible window titled "KV3 Manager" (the
+#                            message box carries the program's name); its id is $box
+#   is_viewable WINDOW       true while WINDOW exists and is mapped and viewable
+#   request_close WINDOW     asks WINDOW to close as a window manager's close box does
+#   wait_for_exit TENTHS     waits up to TENTHS tenths of a second for the program to end;
+#                            its exit status is then $status
 # shellcheck shell=bash
 
 begin_session() {
@@ -104,4 +110,34 @@ start_shown_manager() {
   start_manager "$manager"
   find_manager_window 20
   read_window_geometry
+}
+
+find_message_box() {
+  wait_for $(($1 * 10)) find_other_manager_window \
+    || fail "no message box titled KV3 Manager appeared beside the window"
+}
+
+find_other_manager_window() {
+  box=$(xdotool search --onlyvisible --name '^KV3 Manager$' | grep -vx "$window" | head -n1)
+  [ -n "$box" ]
+}
+
+is_viewable() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+request_close() {
+  python3 "$(dirname "${BASH_SOURCE[0]}")/../robustness/close_window.py" "$1" \
+    || fail "the close request to window $1 could not be sent"
+}
+
+# shellcheck disable=SC2034 # the status is for the sourcing script
+wait_for_exit() {
+  wait_for "$1" manager_ended || return 1
+  status=0
+  wait "$manager_pid" || status=$?
+}
+
+manager_ended() {
+  ! kill -0 "$manager_pid" 2>/dev/null
 }
