@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The built program under Xvfb against the stand-in device on 127.0.0.1:9333: the window
-# appears at its size, centred and fixed, the link greets and asks for the state, the badge
-# shows.
-# Usage: e2e_window.sh <kv3-manager> <kv3-device> <artifacts dir>
+# appears at its size, centred and fixed, its WM_CLASS pairs it with the desktop entry, the
+# link greets and asks for the state, the badge shows.
+# Usage: e2e_window.sh <kv3-manager> <kv3-device> <artifacts dir> <desktop entry>
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
 source "$(dirname "$0")/../support/x_session.sh"
 
+entry=$4
 start_shown_manager "$@"
 [ "$width" = 1026 ] && [ "$height" = 633 ] || fail "client area is ${width}x${height}, not 1026x633"
 
@@ -26,6 +27,11 @@ grep -q 'program specified minimum size: 1026 by 633' <<<"$props" || fail "no fi
 grep -q 'program specified maximum size: 1026 by 633' <<<"$props" || fail "no fixed maximum size"
 grep -Eq '_NET_WM_STATE_SKIP_TASKBAR|_NET_WM_WINDOW_TYPE_UTILITY' <<<"$props" \
   || fail "the window would get a taskbar entry"
+# A launcher pairs the window with its entry by the class, WM_CLASS's second string.
+wm_class=$(sed -n 's/^WM_CLASS(STRING) = ".*", "\(.*\)"$/\1/p' <<<"$props")
+startup_wm_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ -n "$wm_class" ] && [ "$wm_class" = "$startup_wm_class" ] \
+  || fail "WM_CLASS class '${wm_class}' is not the entry's StartupWMClass '${startup_wm_class}'"
 # Motif decorations: no minimise (0x20) and no maximise (0x40) button.
 decorations=$(sed -n 's/^_MOTIF_WM_HINTS.* = \(0x[0-9a-f]*\), \(0x[0-9a-f]*\), \(0x[0-9a-f]*\).*/\3/p' <<<"$props")
 [ -n "$decorations" ] && (( (decorations & 0x60) == 0 )) \
@@ -50,4 +56,4 @@ badge_is_green() {
 wait_for 100 badge_is_green || fail "the link badge does not show (screenshot: $shot)"
 
 kill -0 "$manager_pid" || fail "the panel exited"
-echo "PASS: window ${width}x${height}, greeting and state request received, badge shown"
+echo "PASS: window ${width}x${height} centred, WM_CLASS $wm_class, greeting and state request received, badge shown"
