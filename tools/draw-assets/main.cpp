@@ -54,6 +54,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("cell_on.png"), DrawCellPicture(PictureColours::CellOnFill)},
         {QStringLiteral("link_badge.png"), DrawLinkBadge()},
         {QStringLiteral("icon.png"), DrawWindowIcon()},
+        {QStringLiteral("icon-48.png"), DrawThemeIcon(48)},
         {QStringLiteral("icon-64.png"), DrawThemeIcon(64)},
         {QStringLiteral("icon-128.png"), DrawThemeIcon(128)},
     };
