@@ -50,7 +50,7 @@ public:
     // not change within a connection.
     QString LocalIP() const;
     // Exists for tests: LocalIP() reads text from now on (an empty text ends this), so that a
-    // peer on loopback can stand for the machine itself.
+    // test decides whether a peer on loopback stands for the machine itself.
     void SetLocalIP(const QString &text);
 
     // Starts connecting to RemoteHost:RemotePort in the background and returns at once.

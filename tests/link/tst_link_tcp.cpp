@@ -1,6 +1,7 @@
 #include "command_kinds.h"
 #include "device_link.h"
 #include "module1.h"
+#include "protocol.h"
 #include "recording_view.h"
 #include "reset_link_model.h"
 #include "stand_in_device.h"
@@ -191,22 +192,27 @@ private slots:
         QCOMPARE(link.TxFrame(), CommandFrame{});
     }
 
-    // Bytes from a peer that is the machine itself stay unread. Only a machine without a
-    // network address reaches itself on loopback, where this can be seen.
+    // Bytes from a peer whose address is the machine's own stay unread: the handshake reply
+    // waits in the socket, the badge never shows and the timer reports the link.
     void dataFromTheMachineItself()
     {
         StandInDevice device;
-        const quint16 port = StartQuiet(device, {});
+        const quint16 port = device.Start({});
         QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
         TimerView view(port);
         DeviceLink &link = view.Link;
-        if (link.WskMatrix.LocalIP() != QStringLiteral("127.0.0.1"))
-            QSKIP("this machine has a network address; test traffic stays on loopback");
+        link.WskMatrix.SetLocalIP(QStringLiteral("127.0.0.1"));
+        QSignalSpy arrivals(&link.WskMatrix, &Winsock::DataArrival);
 
         link.OpenLink();
+        QVERIFY2(device.WaitForLine(QStringLiteral("tx 4 bytes handshake-reply"), Patience),
+                 "the device did not answer the greeting");
         QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
+        QVERIFY2(!arrivals.isEmpty(), "the reply never reached the socket");
+        QCOMPARE(arrivals.last().at(0).toLongLong(), qint64(HandshakeReply.size()));
         QVERIFY(!view.BadgeShown());
         QCOMPARE(view.AppliedBlocks.size(), 0);
+        QVERIFY(!device.Lines().join('\n').contains(QLatin1String("state-request")));
     }
 };
 

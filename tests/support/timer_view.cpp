@@ -2,6 +2,7 @@
 
 TimerView::TimerView(quint16 port) : Link(*this, LinkSettings{QStringLiteral("127.0.0.1"), port})
 {
+    Link.WskMatrix.SetLocalIP(QString::fromLatin1(MachineAddress));
     TimerLink.setInterval(1000);
     QObject::connect(&TimerLink, &QTimer::timeout, [this] { Link.ReportLinkError(); });
 }

@@ -5,8 +5,13 @@
 
 #include <QTimer>
 
+// What the link takes for the machine's own address: a documentation address, never reached.
+inline constexpr char MachineAddress[] = "192.0.2.1";
+
 // A recording view whose TimerLink is a real 1000 ms timer that reports through the link, as
-// the window's does, and the link to 127.0.0.1 that reports to it.
+// the window's does, and the link to 127.0.0.1 that reports to it. The link's LocalIP is
+// MachineAddress, so that the peer on 127.0.0.1 is a device also on a machine with loopback
+// only; a test of the machine talking to itself sets LocalIP to the peer's address.
 class TimerView : public RecordingView
 {
 public:
