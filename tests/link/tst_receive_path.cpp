@@ -133,6 +133,8 @@ private slots:
             << Events{frameA + Reply} << Blocks{a} << 1 << true << false << 0;
         QTest::newRow("reply then frame")
             << Events{Reply + frameA} << Blocks{a} << 1 << true << false << 0;
+        QTest::newRow("reply then a frame not finished")
+            << Events{Reply + frameA.left(100)} << Blocks{} << 1 << true << true << 98;
         QTest::newRow("reply, then a frame and a reply")
             << Events{Reply, frameA + Reply} << Blocks{a} << 2 << true << false << 0;
 
