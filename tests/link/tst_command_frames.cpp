@@ -1,6 +1,7 @@
 #include "command_kinds.h"
 #include "device_link.h"
 #include "module1.h"
+#include "peer_device.h"
 #include "recording_view.h"
 
 #include <QtTest>
@@ -159,16 +160,27 @@ private slots:
             << hex("5C BF 04 11 01 00 00 00 03 00 00 00 00 00 00 07 00 00 00");
     }
 
-    // Sent without a connection, every frame is dropped, but it is always built first.
+    // Every frame is built from the record and reaches the device as built, all 19 bytes.
     void frames()
     {
         QFETCH(QList<Command>, commands);
         QFETCH(QByteArray, lastFrame);
+        PeerDevice peer;
         RecordingView view;
-        DeviceLink link(view);
-        for (const Command &c : commands)
+        DeviceLink link(view, peer.Settings());
+        link.OpenLink();
+        QCOMPARE(peer.NextFrame().left(2).toHex(' '), QByteArray("5c bf")); // the greeting
+        // The rows count from the record as it is at start.
+        Module1::CommandRecord = {};
+
+        for (const Command &c : commands) {
             Issue(link, c);
+            const QByteArray received = peer.NextFrame();
+            QVERIFY2(!received.isEmpty(), "no whole frame reached the peer");
+            QCOMPARE(received.toHex(' '), Bytes(link.TxFrame()).toHex(' '));
+        }
         QCOMPARE(Bytes(link.TxFrame()).toHex(' '), lastFrame.toHex(' '));
+        QVERIFY(peer.NothingMoreArrives());
     }
 
     void fillsWriteOnlyTheirElements_data()
