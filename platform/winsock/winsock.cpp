@@ -144,5 +144,10 @@ QByteArray Winsock::GetData(qint64 maxBytes)
 
 void Winsock::NoteError(QAbstractSocket::SocketError error)
 {
-    EndState = error == QAbstractSocket::RemoteHostClosedError ? sckClosing : sckError;
+    const bool peerClosed = error == QAbstractSocket::RemoteHostClosedError;
+    EndState = peerClosed ? sckClosing : sckError;
+    if (peerClosed)
+        emit Closed();
+    else
+        emit Error();
 }

@@ -24,8 +24,8 @@ enum StateConstants : int {
 };
 
 // A TCP client with the members of the socket control the link is written against, over
-// QTcpSocket on the thread that owns it. Connected and DataArrival are its two events; errors
-// and the peer's close raise no event and show only in State().
+// QTcpSocket on the thread that owns it. Its events are Connected, DataArrival, Closed and
+// Error; how the last connection or attempt ended also shows in State().
 // Protocol may be set to sckUDPProtocol and reads back so, but Connect always makes a TCP
 // connection: UDP is not offered.
 class Winsock : public QObject
@@ -66,6 +66,10 @@ signals:
     void Connected();
     // Bytes are waiting; bytesTotal is how many.
     void DataArrival(qint64 bytesTotal);
+    // The peer closed the connection; bytes it sent before may still be waiting.
+    void Closed();
+    // The connection broke, or the attempt to make one failed. Close() raises neither.
+    void Error();
 
 private:
     void NoteError(QAbstractSocket::SocketError error);

@@ -24,6 +24,10 @@ int RefusingPort()
 }
 } // namespace
 
+// How a connection or an attempt ends.
+enum class End { PeerCloses, Refused, OwnClose };
+Q_DECLARE_METATYPE(End)
+
 // A listening peer on 127.0.0.1 and a Winsock aimed at it.
 class Fixture
 {
@@ -102,19 +106,27 @@ void TstWinsock::ConnectReachesConnected()
 
 void TstWinsock::EndOfConnectionShowsInState_data()
 {
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<End>("end");
     QTest::addColumn<int>("endState");
-    QTest::newRow("peer closes") << false << int(sckClosing);
-    QTest::newRow("connection refused") << true << int(sckError);
+    QTest::addColumn<int>("closedEvents");
+    QTest::addColumn<int>("errorEvents");
+    QTest::newRow("peer closes") << End::PeerCloses << int(sckClosing) << 1 << 0;
+    QTest::newRow("connection refused") << End::Refused << int(sckError) << 0 << 1;
+    QTest::newRow("closed by Close") << End::OwnClose << int(sckClosed) << 0 << 0;
 }
 
+// The peer's close and a failed attempt raise their own event, once; Close() raises none.
 void TstWinsock::EndOfConnectionShowsInState()
 {
-    QFETCH(bool, refused);
+    QFETCH(End, end);
     QFETCH(int, endState);
+    QFETCH(int, closedEvents);
+    QFETCH(int, errorEvents);
     Fixture f;
     QSignalSpy connected(&f.Socket, &Winsock::Connected);
-    if (refused) {
+    QSignalSpy closed(&f.Socket, &Winsock::Closed);
+    QSignalSpy error(&f.Socket, &Winsock::Error);
+    if (end == End::Refused) {
         const int port = RefusingPort();
         QVERIFY(port != 0);
         f.Socket.SetRemotePort(port);
@@ -122,12 +134,22 @@ void TstWinsock::EndOfConnectionShowsInState()
     } else {
         QTcpSocket *peer = f.ConnectBoth();
         QVERIFY(peer);
-        peer->close();
+        if (end == End::PeerCloses) {
+            peer->close();
+        } else {
+            f.Socket.Close();
+            QTRY_VERIFY2_WITH_TIMEOUT(peer->state() == QAbstractSocket::UnconnectedState,
+                                      "the peer did not see the close", WaitMs);
+        }
     }
     QTRY_COMPARE_WITH_TIMEOUT(f.Socket.State(), endState, WaitMs);
-    QCOMPARE(connected.count(), refused ? 0 : 1);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count() + error.count(), closedEvents + errorEvents, WaitMs);
+    QCOMPARE(closed.count(), closedEvents);
+    QCOMPARE(error.count(), errorEvents);
+    QCOMPARE(connected.count(), end == End::Refused ? 0 : 1);
     f.Socket.Close();
     QCOMPARE(f.Socket.State(), int(sckClosed));
+    QCOMPARE(closed.count() + error.count(), closedEvents + errorEvents);
 }
 
 void TstWinsock::SendDataRefusedUnlessConnected_data()
