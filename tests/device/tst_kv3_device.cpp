@@ -167,7 +167,8 @@ private slots:
     void FloodComesBeforeTheReplies();
     void SilentNeverAnswers();
     void CloseAfterGreetingCloses();
-    void CloseMidFrameSendsPartOfTheFrame();
+    void CloseOnTheStateRequest_data();
+    void CloseOnTheStateRequest();
     void QuietPrintsOnlyListeningAndStopsOnSignal();
 };
 
@@ -382,17 +383,28 @@ void TstKv3Device::CloseAfterGreetingCloses()
     QCOMPARE(Hex(client.Received), QString());
 }
 
-void TstKv3Device::CloseMidFrameSendsPartOfTheFrame()
+void TstKv3Device::CloseOnTheStateRequest_data()
 {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("frameBytes"); // of the state frame sent before the close
+    QTest::newRow("in the middle of the frame") << QStringLiteral("--close-mid-frame") << 100;
+    QTest::newRow("after the whole frame") << QStringLiteral("--close-after-state-frame") << 198;
+}
+
+// The handshake goes as usual; the state request gets the frame or its start, then the close.
+void TstKv3Device::CloseOnTheStateRequest()
+{
+    QFETCH(QString, option);
+    QFETCH(int, frameBytes);
     Device device;
-    QVERIFY(device.Start({QStringLiteral("--close-mid-frame")}));
+    QVERIFY(device.Start({option}));
     Client client(device.Port);
     QVERIFY(client.Connected());
     client.Send(Greeting);
     QVERIFY(client.WaitForBytes(4));
     client.Send(StateRequest);
     QVERIFY(client.WaitForClose());
-    QCOMPARE(Hex(client.Received), Hex(ReplyBytes() + StateFrame(InitialBlock()).left(100)));
+    QCOMPARE(Hex(client.Received), Hex(ReplyBytes() + StateFrame(InitialBlock()).left(frameBytes)));
 }
 
 void TstKv3Device::QuietPrintsOnlyListeningAndStopsOnSignal()

@@ -87,7 +87,11 @@ void DeviceConnection::ReplyToStateRequest()
         });
         return;
     }
-    Out.Send(frame, [this, size = frame.size()] { Log.Line(TxLine(size, "state-frame")); });
+    Out.Send(frame, [this, size = frame.size()] {
+        Log.Line(TxLine(size, "state-frame"));
+        if (Options.CloseAfterStateFrame)
+            Close();
+    });
 }
 
 void DeviceConnection::Close()

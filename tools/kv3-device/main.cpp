@@ -39,6 +39,9 @@ std::optional<DeviceOptions> ParseOptions(const QCoreApplication &app)
     const QCommandLineOption closeMidFrame(
         QStringLiteral("close-mid-frame"),
         QStringLiteral("Send only the first 100 bytes of the state frame, then close."));
+    const QCommandLineOption closeAfterStateFrame(
+        QStringLiteral("close-after-state-frame"),
+        QStringLiteral("Send the state frame whole, then close."));
     const QCommandLineOption chunk(QStringLiteral("chunk"),
                                    QStringLiteral("Write replies N bytes at a time, 5 ms apart."),
                                    QStringLiteral("N"));
@@ -50,8 +53,8 @@ std::optional<DeviceOptions> ParseOptions(const QCoreApplication &app)
                                    QStringLiteral("BYTES"));
     const QCommandLineOption quiet(QStringLiteral("quiet"),
                                    QStringLiteral("Print only the listening line."));
-    parser.addOptions({address, port, silent, closeAfterGreeting, closeMidFrame, chunk, junkPrefix,
-                       flood, quiet});
+    parser.addOptions({address, port, silent, closeAfterGreeting, closeMidFrame,
+                       closeAfterStateFrame, chunk, junkPrefix, flood, quiet});
     parser.process(app);
 
     DeviceOptions options;
@@ -84,6 +87,7 @@ std::optional<DeviceOptions> ParseOptions(const QCoreApplication &app)
     options.Silent = parser.isSet(silent);
     options.CloseAfterGreeting = parser.isSet(closeAfterGreeting);
     options.CloseMidFrame = parser.isSet(closeMidFrame);
+    options.CloseAfterStateFrame = parser.isSet(closeAfterStateFrame);
     options.Quiet = parser.isSet(quiet);
     return options;
 }
