@@ -10,6 +10,9 @@ DeviceLink::DeviceLink(LinkView &view, LinkSettings settings, QObject *parent)
 {
     connect(&WskMatrix, &Winsock::Connected, this, &DeviceLink::StartHandshake);
     connect(&WskMatrix, &Winsock::DataArrival, this, &DeviceLink::ReceiveDeviceData);
+    // A connection that is gone can take no frame: it fails the send path as a refusal does.
+    connect(&WskMatrix, &Winsock::Closed, this, &DeviceLink::FailSendPath);
+    connect(&WskMatrix, &Winsock::Error, this, &DeviceLink::FailSendPath);
 }
 
 void DeviceLink::OpenLink()
@@ -41,10 +44,15 @@ void DeviceLink::SendFrame(const uint8_t (&header)[2])
         return;
     const auto frame = QByteArray::fromRawData(reinterpret_cast<const char *>(m_TxFrame.data()),
                                                qsizetype(m_TxFrame.size()));
-    if (WskMatrix.SendData(frame))
-        return;
-    // Before the connection is made a refusal is expected and says nothing about the link.
-    if (!m_ConnectSeen)
+    if (!WskMatrix.SendData(frame))
+        FailSendPath();
+}
+
+void DeviceLink::FailSendPath()
+{
+    // Before the connection is made a refusal or a failed attempt is expected and says nothing
+    // about the link: the timer that OpenLink enabled reports a link that never came.
+    if (!m_ConnectSeen || m_SendFailed)
         return;
     m_SendFailed = true;
     // A dead send path must not look like a live link; the timer's tick reports it.

@@ -39,6 +39,7 @@ public:
     // it to the socket, or drop it while SendFailed is set. Neither reports anything back.
     // A frame the socket refuses before its Connect event has been seen is only dropped; one
     // refused after it fails the send path for good, hides the badge and enables TimerLink.
+    // The device closing the connection, or the connection breaking, does the same.
     void CopydatatoComm1();
     void CopydatatoComm();
 
@@ -62,6 +63,8 @@ public:
 
 private:
     void SendFrame(const uint8_t (&header)[2]);
+    // Once the Connect event has been seen, fails the send path for good, once.
+    void FailSendPath();
     // Takes the bytes of a state frame being collected from the front of data; returns how many.
     std::size_t CollectFrameBytes(const uint8_t *data, std::size_t size);
     void CompleteStateFrame();

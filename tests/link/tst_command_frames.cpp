@@ -97,9 +97,13 @@ QByteArray Bytes(const CommandFrame &frame)
 
 using ElementValues = QMap<int, int>;
 
+// What ends the send path once the connection is up.
+enum class Failure { RefusedFrame, PeerClose, SocketError };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Failure)
 
 class TestCommandFrames : public QObject
 {
@@ -257,24 +261,46 @@ private slots:
         QCOMPARE(int(Module1::LevelHighByte(level)), high);
     }
 
-    // Refusals before the Connect event are expected and harmless; after it, the first one
-    // fails the send path for good and is reported through the timer, never from the send.
-    void refusedFrames()
+    void sendPathFails_data()
     {
+        QTest::addColumn<Failure>("failure");
+        QTest::newRow("a refused frame") << Failure::RefusedFrame;
+        QTest::newRow("the peer's close") << Failure::PeerClose;
+        QTest::newRow("a socket error") << Failure::SocketError;
+    }
+
+    // Before the Connect event each of these is expected and harmless; after it, the first one
+    // fails the send path for good and is reported through the timer, never at once, and once.
+    void sendPathFails()
+    {
+        QFETCH(Failure, failure);
         RecordingView view;
         DeviceLink link(view);
+        // The socket's events are raised here as the socket raises them: no peer is needed,
+        // and a connection broken otherwise than by the peer's close cannot be made on loopback.
+        const auto fail = [&] {
+            if (failure == Failure::RefusedFrame)
+                Issue(link, OutLevel(3, MaxLevel));
+            else if (failure == Failure::PeerClose)
+                emit link.WskMatrix.Closed();
+            else
+                emit link.WskMatrix.Error();
+        };
 
         link.CopydatatoComm1();
         Issue(link, InMute(1, 1));
+        fail();
         QVERIFY(!link.SendFailed());
         QCOMPARE(view.Calls, QStringList{});
 
         link.StartHandshake(); // the socket is closed: only the badge is hidden
         QCOMPARE(view.Calls, QStringList{"badge hidden"});
 
-        Issue(link, OutLevel(3, MaxLevel));
+        fail();
         QVERIFY(link.SendFailed());
         QCOMPARE(view.Calls, (QStringList{"badge hidden", "badge hidden", "timer enabled"}));
+        fail();
+        QCOMPARE(view.Calls.size(), 3);
 
         // Later frames are still built, and dropped without a word.
         Issue(link, Greeting());

@@ -125,54 +125,62 @@ private slots:
         QVERIFY(!link.SendFailed());
     }
 
-    // The device closes when greeted: the next panel command is refused, fails the send path
-    // for good, hides the badge and is reported through the timer; nothing more is sent.
-    void deviceClosesAfterGreeting()
+    void deviceCloses_data()
     {
-        StandInDevice device;
-        const quint16 port = device.Start({"--close-after-greeting"});
-        QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("received"); // what the device had from the panel
+        QTest::addColumn<bool>("badgeShown");
+        QTest::addColumn<int>("appliedBlocks");
+        QTest::addColumn<int>("rxCount");
 
-        TimerView view(port);
-        DeviceLink &link = view.Link;
-        link.OpenLink();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            link.WskMatrix.State() == sckClosing || link.WskMatrix.State() == sckClosed, Patience);
-        QVERIFY(!link.SendFailed());
-
-        FillInLevel(Module1::CommandRecord, 1, 0);
-        link.CopydatatoComm();
-        QVERIFY(link.SendFailed());
-        QVERIFY(!view.BadgeVisible());
-        QVERIFY(view.TimerEnabled());
-
-        const qsizetype callsBefore = view.Calls.size();
-        link.SendStateRequest();
-        FillOutMute(Module1::CommandRecord, 0, 1);
-        link.CopydatatoComm();
-        QCOMPARE(view.Calls.size(), callsBefore); // dropped without a word
-
-        QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
-        const QStringList received = device.Lines().filter(QRegularExpression("^rx "));
-        QCOMPARE(received.size(), 1);
-        QVERIFY2(received.first().endsWith(" greeting"), qPrintable(received.first()));
+        const QStringList greeted{"greeting"};
+        const QStringList linked{"greeting", "state-request"};
+        QTest::newRow("after the greeting")
+            << QStringList{"--close-after-greeting"} << greeted << false << 0 << 0;
+        // The 100 bytes sent are the header and 98 collected bytes of a frame that never ends.
+        QTest::newRow("in the middle of the state frame")
+            << QStringList{"--close-mid-frame"} << linked << true << 0 << 98;
+        QTest::newRow("after the state frame")
+            << QStringList{"--close-after-state-frame"} << linked << true << 1 << 0;
     }
 
-    // The device stops in the middle of its state frame: the part is kept, nothing applied.
-    void deviceClosesMidFrame()
+    // The device closes the connection: with no command issued, the send path fails for good,
+    // the badge ends hidden and the timer's tick reports it; what was received is kept, and
+    // every later frame is dropped without a word.
+    void deviceCloses()
     {
-        StandInDevice device;
-        const quint16 port = StartQuiet(device, {"--close-mid-frame"});
-        QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, received);
+        QFETCH(bool, badgeShown);
+        QFETCH(int, appliedBlocks);
+        QFETCH(int, rxCount);
 
+        StandInDevice device;
+        const quint16 port = device.Start(arguments);
+        QVERIFY2(port != 0, "the stand-in device (KV3_DEVICE_TOOL) did not start");
         TimerView view(port);
         DeviceLink &link = view.Link;
         link.OpenLink();
-        QTRY_COMPARE_WITH_TIMEOUT(int(link.RxCount()), 98, Patience);
-        QVERIFY(link.InFrame());
-        QVERIFY(view.BadgeVisible());
+
+        QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
+        QVERIFY(link.SendFailed());
+        QCOMPARE(view.BadgeShown(), badgeShown);
+        QVERIFY(!view.BadgeVisible());
         QVERIFY(!view.TimerLink.isActive());
-        QCOMPARE(view.AppliedBlocks.size(), 0);
+        QCOMPARE(view.AppliedBlocks, QList<StateBlockType>(appliedBlocks, InitialDeviceState()));
+        QCOMPARE(int(link.RxCount()), rxCount);
+        QCOMPARE(link.InFrame(), rxCount > 0);
+
+        const qsizetype calls = view.Calls.size();
+        FillOutMute(Module1::CommandRecord, 0, 1);
+        link.CopydatatoComm();
+        QCOMPARE(link.TxFrame()[8], CodeOutput); // built, and dropped
+        link.SendStateRequest();
+        QCOMPARE(view.Calls.size(), calls);
+        QStringList meanings;
+        for (const QString &line : device.Lines().filter(QRegularExpression("^rx ")))
+            meanings << line.section(QLatin1Char(' '), -1);
+        QCOMPARE(meanings, received);
     }
 
     // The Connect event finding the socket neither connected nor closed closes it and sends

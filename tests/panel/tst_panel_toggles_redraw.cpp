@@ -40,6 +40,7 @@ private slots:
     void toggleMute_data();
     void toggleMute();
     void clickBeforeTheConnection();
+    void deviceClosesTheConnection();
 
     void zeroBlock();
     void redrawCrosspoint_data();
@@ -195,6 +196,28 @@ void TstPanelTogglesRedraw::clickBeforeTheConnection()
     w.ToggleCrosspoint(5);
     QCOMPARE(m_peer->NextFrame(), CrosspointFrame(0, 5, "C0 E0"));
     QVERIFY(!w.Link().SendFailed());
+}
+
+// The device goes away once linked: with no click, the badge goes and "Link Error" is shown
+// from the link timer's tick, once; a click after it still swaps the cell's picture, and its
+// frame is built and dropped.
+void TstPanelTogglesRedraw::deviceClosesTheConnection()
+{
+    StartLinked();
+    FrmMatrix &w = *m_window;
+    m_peer->CloseConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(RecordedMessages(), QStringList{"Link Error"}, 20000);
+    QVERIFY(!w.ImgSolo.Visible());
+    QVERIFY(w.Link().SendFailed());
+
+    w.ToggleCrosspoint(10);
+    QCOMPARE(w.ImgMix(10).Picture().Handle(), w.ImgOn.Picture().Handle());
+    QCOMPARE(Module1::StateBlock.CrosspointLevels[10], int16_t(0));
+    const CommandFrame &built = w.Link().TxFrame();
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(built.data()), qsizetype(built.size())),
+             CrosspointFrame(1, 2, "00 00"));
+    QVERIFY(!w.TimerLink.Enabled());
+    QCOMPARE(RecordedMessages(), QStringList{"Link Error"});
 }
 
 void TstPanelTogglesRedraw::zeroBlock()

@@ -18,10 +18,6 @@ constexpr int Patience = 30000; // ms; generous, nothing here is timed
 
 } // namespace
 
-// What the device does, and when the test stops watching it.
-enum class Until { LinkError, DeviceClosed, StateApplied };
-Q_DECLARE_METATYPE(Until)
-
 class TstMisbehavingDevice : public QObject
 {
     Q_OBJECT
@@ -32,26 +28,25 @@ private slots:
     void misbehaviour_data()
     {
         QTest::addColumn<QStringList>("arguments"); // empty: nobody listens
-        QTest::addColumn<Until>("until");
+        QTest::addColumn<bool>("sendFailed");
         QTest::addColumn<bool>("badgeShown");
         QTest::addColumn<int>("rxCount");
 
-        QTest::newRow("connection refused") << QStringList{} << Until::LinkError << false << 0;
-        QTest::newRow("accepted, never answered")
-            << QStringList{"--silent"} << Until::LinkError << false << 0;
+        QTest::newRow("connection refused") << QStringList{} << false << false << 0;
+        QTest::newRow("accepted, never answered") << QStringList{"--silent"} << false << false << 0;
         QTest::newRow("closed right after the greeting")
-            << QStringList{"--close-after-greeting"} << Until::DeviceClosed << false << 0;
+            << QStringList{"--close-after-greeting"} << true << false << 0;
         // The 100 bytes sent are the header and 98 collected bytes of a frame that never ends.
         QTest::newRow("closed in the middle of a state frame")
-            << QStringList{"--close-mid-frame"} << Until::DeviceClosed << true << 98;
+            << QStringList{"--close-mid-frame"} << true << true << 98;
     }
 
-    // The link ends up reporting "Link Error", with nothing applied; a panel command after the
-    // device has gone fails the send path for good and hides the badge.
+    // The link ends up reporting "Link Error" with nothing applied and the badge hidden; a
+    // device that closes the connection has failed the send path for good.
     void misbehaviour()
     {
         QFETCH(QStringList, arguments);
-        QFETCH(Until, until);
+        QFETCH(bool, sendFailed);
         QFETCH(bool, badgeShown);
         QFETCH(int, rxCount);
 
@@ -65,17 +60,8 @@ private slots:
         DeviceLink &link = view.Link;
         link.OpenLink();
 
-        if (until == Until::DeviceClosed) {
-            QVERIFY(device.WaitForLine(QStringLiteral("rx "), Patience)); // the greeting
-            QTRY_VERIFY_WITH_TIMEOUT(link.WskMatrix.State() != sckConnected, Patience);
-            QCOMPARE(view.BadgeShown(), badgeShown);
-            QVERIFY(!link.SendFailed());
-            FillCrosspoint(Module1::CommandRecord, 2, 3, 0);
-            link.CopydatatoComm();
-            QVERIFY(link.SendFailed());
-            QVERIFY(!view.BadgeVisible());
-        }
         QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
+        QCOMPARE(link.SendFailed(), sendFailed);
         QCOMPARE(view.BadgeShown(), badgeShown);
         QVERIFY(!view.BadgeVisible());
         QVERIFY(!view.TimerLink.isActive());
@@ -86,6 +72,8 @@ private slots:
 
         // Still running, and the error is reported once: nothing that follows shows again.
         const qsizetype calls = view.Calls.size();
+        FillCrosspoint(Module1::CommandRecord, 2, 3, 0);
+        link.CopydatatoComm();
         link.SendStateRequest();
         QTest::qWait(1500);
         QCOMPARE(view.Calls.size(), calls);

@@ -40,6 +40,12 @@ QByteArray PeerDevice::NextFrame()
     return frame;
 }
 
+void PeerDevice::CloseConnection()
+{
+    QVERIFY2(WaitForConnection(), "the panel never connected");
+    m_socket->disconnectFromHost();
+}
+
 bool PeerDevice::NothingMoreArrives()
 {
     QTest::qWait(200);

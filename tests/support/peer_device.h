@@ -21,6 +21,9 @@ public:
     // The next whole command frame the panel sent, or an empty array after a generous wait.
     QByteArray NextFrame();
 
+    // Closes the device's end of the connection, as a device that goes away does.
+    void CloseConnection();
+
     // True when nothing more arrives for a short while; used only to show that a frame was
     // not sent, never to make a test pass by waiting.
     bool NothingMoreArrives();
