@@ -66,6 +66,15 @@ int16_t ButtonsHeld(WPARAM flags)
                    ((flags & MK_MBUTTON) ? 4 : 0));
 }
 
+// The turn of the wheel itself. While Alt is held Qt hands a wheel over with its axes swapped,
+// so that Alt + wheel scrolls sideways; a wheel message has no flag for Alt, so an Alt notch is
+// an ordinary vertical one and a sideways scroll stays sideways.
+QPoint WheelTurn(const QWheelEvent &event)
+{
+    const QPoint delta = event.angleDelta();
+    return (event.modifiers() & Qt::AltModifier) ? delta.transposed() : delta;
+}
+
 int16_t ShiftState(WPARAM flags)
 {
     const bool alt = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
@@ -296,7 +305,7 @@ void PictureBoxWindow::wheelEvent(QWheelEvent *event)
 {
     event->accept();
     // A sideways scroll has no vertical wheel message.
-    const int delta = event->angleDelta().y();
+    const int delta = WheelTurn(*event).y();
     if (delta == 0)
         return;
     const QPoint global = event->globalPosition().toPoint();

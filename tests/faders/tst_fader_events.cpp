@@ -98,28 +98,41 @@ void TstFaderEvents::dragByMouse()
 // A right click on knob 9 (OUT2, at 532 + 63, 448 px) picks it for the wheel without moving it.
 void TstFaderEvents::wheelAfterRightClick_data()
 {
-    QTest::addColumn<int>("delta");
+    QTest::addColumn<QPoint>("angleDelta");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<Qt::MouseButtons>("buttons");
     QTest::addColumn<QList<QByteArray>>("frames");
     const Qt::KeyboardModifiers none;
-    QTest::newRow("away from the user")
-        << 120 << none << Qt::MouseButtons() << QList<QByteArray>{LevelFrame(9, "19 00")};
-    QTest::newRow("towards the user")
-        << -120 << none << Qt::MouseButtons() << QList<QByteArray>{LevelFrame(9, "E7 FF")};
-    QTest::newRow("with Shift") << 120 << Qt::KeyboardModifiers(Qt::ShiftModifier)
+    const Qt::KeyboardModifiers alt(Qt::AltModifier);
+    const QList<QByteArray> up{LevelFrame(9, "19 00")};
+    const QList<QByteArray> down{LevelFrame(9, "E7 FF")};
+    QTest::newRow("away from the user") << QPoint(0, 120) << none << Qt::MouseButtons() << up;
+    QTest::newRow("towards the user") << QPoint(0, -120) << none << Qt::MouseButtons() << down;
+    QTest::newRow("with Shift") << QPoint(0, 120) << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                 << Qt::MouseButtons() << QList<QByteArray>{};
-    QTest::newRow("with Ctrl") << -120 << Qt::KeyboardModifiers(Qt::ControlModifier)
+    QTest::newRow("with Ctrl") << QPoint(0, -120) << Qt::KeyboardModifiers(Qt::ControlModifier)
                                << Qt::MouseButtons() << QList<QByteArray>{};
     QTest::newRow("with the left button held")
-        << 120 << none << Qt::MouseButtons(Qt::LeftButton) << QList<QByteArray>{};
+        << QPoint(0, 120) << none << Qt::MouseButtons(Qt::LeftButton) << QList<QByteArray>{};
     QTest::newRow("two notches at once")
-        << 240 << none << Qt::MouseButtons() << QList<QByteArray>{};
+        << QPoint(0, 240) << none << Qt::MouseButtons() << QList<QByteArray>{};
+    // While Alt is held Qt hands a turn of the wheel over as sideways, and a sideways scroll
+    // as vertical.
+    QTest::newRow("with Alt, away from the user")
+        << QPoint(120, 0) << alt << Qt::MouseButtons() << up;
+    QTest::newRow("with Alt, towards the user")
+        << QPoint(-120, 0) << alt << Qt::MouseButtons() << down;
+    QTest::newRow("with Alt and Shift")
+        << QPoint(120, 0) << (alt | Qt::ShiftModifier) << Qt::MouseButtons() << QList<QByteArray>{};
+    QTest::newRow("sideways") << QPoint(120, 0) << none << Qt::MouseButtons()
+                              << QList<QByteArray>{};
+    QTest::newRow("sideways with Alt")
+        << QPoint(0, 120) << alt << Qt::MouseButtons() << QList<QByteArray>{};
 }
 
 void TstFaderEvents::wheelAfterRightClick()
 {
-    QFETCH(int, delta);
+    QFETCH(QPoint, angleDelta);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(Qt::MouseButtons, buttons);
     QFETCH(QList<QByteArray>, frames);
@@ -135,7 +148,7 @@ void TstFaderEvents::wheelAfterRightClick()
     PassedOn passed;
 
     QWheelEvent wheel(At(300, 300), w.PicPanel.mapToGlobal(QPointF(At(300, 300))), QPoint(),
-                      QPoint(0, delta), buttons, modifiers, Qt::NoScrollPhase, false);
+                      angleDelta, buttons, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w.PicPanel, &wheel);
 
     QCOMPARE(linked.FramesSent(), frames);

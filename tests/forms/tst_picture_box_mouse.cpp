@@ -51,6 +51,12 @@ struct MouseFixture
     static QPoint At(QPoint boxPixel) { return boxPixel + QPoint(Border, Border); }
 };
 
+// The wParam of a wheel message: the delta in the high word, the key and button flags low.
+WPARAM WheelWParam(int delta, WPARAM keyFlags = 0)
+{
+    return MakeLong(uint16_t(keyFlags), uint16_t(int16_t(delta)));
+}
+
 } // namespace
 
 class TestPictureBoxMouse : public QObject
@@ -324,40 +330,59 @@ void TestPictureBoxMouse::procedureThatDoesNotChainSilencesTheBox()
 
 void TestPictureBoxMouse::wheelBecomesWheelMessage_data()
 {
-    QTest::addColumn<int>("delta");
+    QTest::addColumn<QPoint>("angleDelta");
     QTest::addColumn<Qt::MouseButtons>("buttons");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<WPARAM>("keyFlags");
+    QTest::addColumn<QList<WPARAM>>("wheelMessages");
 
-    QTest::newRow("notch up") << 120 << Qt::MouseButtons() << Qt::KeyboardModifiers() << WPARAM(0);
-    QTest::newRow("notch down") << -120 << Qt::MouseButtons() << Qt::KeyboardModifiers()
-                                << WPARAM(0);
+    const Qt::MouseButtons noButton;
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers alt(Qt::AltModifier);
+    QTest::newRow("notch up") << QPoint(0, 120) << noButton << none
+                              << QList<WPARAM>{WheelWParam(120)};
+    QTest::newRow("notch down") << QPoint(0, -120) << noButton << none
+                                << QList<WPARAM>{WheelWParam(-120)};
     QTest::newRow("fine wheel step")
-        << 15 << Qt::MouseButtons() << Qt::KeyboardModifiers() << WPARAM(0);
+        << QPoint(0, 15) << noButton << none << QList<WPARAM>{WheelWParam(15)};
     QTest::newRow("two notches with Ctrl and the left button")
-        << -240 << Qt::MouseButtons(Qt::LeftButton) << Qt::KeyboardModifiers(Qt::ControlModifier)
-        << WPARAM(MK_LBUTTON | MK_CONTROL);
+        << QPoint(0, -240) << Qt::MouseButtons(Qt::LeftButton)
+        << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QList<WPARAM>{WheelWParam(-240, MK_LBUTTON | MK_CONTROL)};
     QTest::newRow("Shift with the right and middle buttons")
-        << 120 << (Qt::RightButton | Qt::MiddleButton) << Qt::KeyboardModifiers(Qt::ShiftModifier)
-        << WPARAM(MK_RBUTTON | MK_MBUTTON | MK_SHIFT);
+        << QPoint(0, 120) << (Qt::RightButton | Qt::MiddleButton)
+        << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << QList<WPARAM>{WheelWParam(120, MK_RBUTTON | MK_MBUTTON | MK_SHIFT)};
+    // Qt swaps the axes of a wheel turned with Alt held; Alt itself sets no flag.
+    QTest::newRow("notch up with Alt")
+        << QPoint(120, 0) << noButton << alt << QList<WPARAM>{WheelWParam(120)};
+    QTest::newRow("notch down with Alt")
+        << QPoint(-120, 0) << noButton << alt << QList<WPARAM>{WheelWParam(-120)};
+    QTest::newRow("notch with Alt and Ctrl")
+        << QPoint(120, 0) << noButton << (alt | Qt::ControlModifier)
+        << QList<WPARAM>{WheelWParam(120, MK_CONTROL)};
+    QTest::newRow("sideways scroll") << QPoint(120, 0) << noButton << none << QList<WPARAM>{};
+    QTest::newRow("sideways scroll with Alt")
+        << QPoint(0, -120) << noButton << alt << QList<WPARAM>{};
 }
 
 void TestPictureBoxMouse::wheelBecomesWheelMessage()
 {
-    QFETCH(int, delta);
+    QFETCH(QPoint, angleDelta);
     QFETCH(Qt::MouseButtons, buttons);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(WPARAM, keyFlags);
+    QFETCH(QList<WPARAM>, wheelMessages);
 
     MouseFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.host));
-    std::vector<std::pair<UINT, WPARAM>> seen;
+    QList<UINT> messages;
+    QList<WPARAM> wParams;
     LPARAM position = 0;
     LRESULT initialResult = -1;
     int32_t previous = 0;
     previous = SetWindowLongA(f.box.hWnd(), GWL_WNDPROC,
                               RegisterWindowProcedure([&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
-                                  seen.emplace_back(m, wp);
+                                  messages << m;
+                                  wParams << wp;
                                   position = lp;
                                   initialResult = CallWindowProcA(previous, w, m, wp, lp);
                                   return initialResult;
@@ -365,19 +390,19 @@ void TestPictureBoxMouse::wheelBecomesWheelMessage()
 
     const QPointF local(30, 40);
     const QPointF global(1234, 567);
-    QWheelEvent wheel(local, global, QPoint(), QPoint(0, delta), buttons, modifiers,
-                      Qt::NoScrollPhase, false);
+    QWheelEvent wheel(local, global, QPoint(), angleDelta, buttons, modifiers, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(&f.box, &wheel);
 
     QVERIFY(wheel.isAccepted());
-    QCOMPARE(seen.size(), std::size_t(1));
-    QCOMPARE(seen[0].first, WM_MOUSEWHEEL);
-    QCOMPARE(int(HighWordSigned(seen[0].second)), delta);
-    QCOMPARE(WPARAM(seen[0].second & 0xFFFF), keyFlags);
-    QCOMPARE(int(LowWordSigned(uint32_t(position))), 1234);
-    QCOMPARE(int(HighWordSigned(uint32_t(position))), 567);
-    // The initial procedure leaves the wheel alone.
-    QCOMPARE(initialResult, 0);
+    QCOMPARE(messages, QList<UINT>(wheelMessages.size(), WM_MOUSEWHEEL));
+    QCOMPARE(wParams, wheelMessages);
+    if (!messages.isEmpty()) {
+        QCOMPARE(int(LowWordSigned(uint32_t(position))), 1234);
+        QCOMPARE(int(HighWordSigned(uint32_t(position))), 567);
+        // The initial procedure leaves the wheel alone.
+        QCOMPARE(initialResult, 0);
+    }
     QVERIFY(f.log.isEmpty());
     SetWindowLongA(f.box.hWnd(), GWL_WNDPROC, previous);
 }
