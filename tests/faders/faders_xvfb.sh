@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The built program under Xvfb against the stand-in device on 127.0.0.1:9333, driven by real
-# X input: a knob drag and wheel notches reach the device as in-level commands, and the knob
-# moves on screen (its cream line, 18 px below the knob's top).
+# X input: a knob drag and wheel notches, plain and with Alt held, reach the device as in-level
+# commands, sideways scrolls do not, and the knob moves on screen (its cream line, 18 px below
+# the knob's top).
 # Usage: faders_xvfb.sh <kv3-manager> <kv3-device> <artifacts dir>
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../support/x_session.sh
@@ -58,7 +59,23 @@ notches=$(( $(grep -c 'in-level ch=2' "$work/device.log") - $(cat "$work/drag_fr
 [ "$notches" = 7 ] || fail "seven notches sent $notches frames"
 # Step 147: knob Top 2685.3 twips, 179 px.
 wait_for 50 cream_line_at 197 || fail "the knob did not follow the wheel ($shot)"
+
+# Sideways scrolls move nothing, with Alt held or not; a notch with Alt held steps the fader
+# like a plain one. The sideways clicks go first, so the count of frames after the Alt notches
+# shows that they sent none.
+before_alt=$(grep -c 'in-level ch=2' "$work/device.log")
+xdotool click 6
+xdotool keydown alt click 7 keyup alt
+xdotool keydown alt click 4 keyup alt
+wait_for 100 level_is -4300 || fail "a notch up with Alt did not give -4300 (last: $(last_level))"
+xdotool keydown alt click 4 keyup alt
+wait_for 100 level_is -4275 || fail "a second notch with Alt did not give -4275 (last: $(last_level))"
+alt_frames=$(( $(grep -c 'in-level ch=2' "$work/device.log") - before_alt ))
+[ "$alt_frames" = 2 ] || fail "two sideways scrolls and two Alt notches sent $alt_frames frames"
+# Step 149: knob Top 2675.1 twips, 178 px.
+wait_for 50 cream_line_at 196 || fail "the knob did not follow the Alt notches ($shot)"
 grep -q 'out-level\|in-level ch=[013-7]' "$work/device.log" && fail "another fader was sent"
 
 kill -0 "$manager_pid" || fail "the panel exited"
-echo "PASS: drag to -44.5 dB and seven wheel notches reached the device; the knob followed"
+echo "PASS: drag to -44.5 dB, seven plain and two Alt wheel notches reached the device;" \
+  "sideways scrolls sent nothing; the knob followed"
