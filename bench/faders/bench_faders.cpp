@@ -7,6 +7,7 @@
 #include "protocol.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -17,26 +18,41 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The window, shown and connected to a peer that has read the greeting and answers nothing.
+// How long the peer waits for the panel's bytes before the benchmark fails.
+constexpr int PatienceMs = 10000;
+
+// The window, shown and linked to a peer that answers the greeting as the device does and
+// then only reads. Every wait is bounded; failure says which one ran out.
 struct LinkedPanel
 {
     QTcpServer server;
     std::unique_ptr<FrmMatrix> window;
     std::unique_ptr<QTcpSocket> peer;
+    std::string failure;
 
-    // Links the window; on failure the benchmark is marked skipped.
+    // Links the window; on failure the benchmark is marked failed with the reason.
     bool Start(benchmark::State &state)
     {
         if (Link())
             return true;
-        state.SkipWithError("no connection to the peer");
+        state.SkipWithError(failure.c_str());
         return false;
+    }
+
+    // True, with the benchmark marked failed, once a wait has run out.
+    bool Failed(benchmark::State &state)
+    {
+        if (failure.empty())
+            return false;
+        state.SkipWithError(failure.c_str());
+        return true;
     }
 
     bool Link()
@@ -44,21 +60,45 @@ struct LinkedPanel
         Module1::StateBlock = {};
         Module1::CommandRecord = {};
         Module1::SelectedFader = 0;
-        if (!server.listen(QHostAddress::LocalHost, 0))
+        if (!server.listen(QHostAddress::LocalHost, 0)) {
+            failure = "the peer could not listen on 127.0.0.1";
             return false;
+        }
         window = std::make_unique<FrmMatrix>(LinkSettings{"127.0.0.1", server.serverPort()});
         window->Show();
-        if (!server.waitForNewConnection(10000))
+        // The peer stands for a device on the network. On a machine whose only IPv4 address
+        // is loopback, the panel would take it for the machine itself and leave its bytes
+        // unread; any other address keeps the panel reading.
+        window->Link().WskMatrix.SetLocalIP(QStringLiteral("192.0.2.1"));
+        if (!server.waitForNewConnection(PatienceMs)) {
+            failure = "the panel did not connect to the peer in time";
             return false;
+        }
         peer.reset(server.nextPendingConnection());
-        return ReadFrames(1);
+        if (!ReadFrames(1, "the greeting"))
+            return false;
+        // Without the reply the link's one-second timer would report "Link Error".
+        peer->write(reinterpret_cast<const char *>(HandshakeReply.data()),
+                    qint64(HandshakeReply.size()));
+        return ReadFrames(1, "the state request that answers the handshake reply");
     }
 
-    // Blocks until count more whole frames have arrived.
-    bool ReadFrames(qint64 count)
+    // Waits until count more whole frames have arrived, for at most PatienceMs.
+    bool ReadFrames(qint64 count, const char *what)
     {
-        qint64 wanted = count * qint64(CommandFrameSize);
+        const qint64 size = count * qint64(CommandFrameSize);
+        qint64 wanted = size;
+        const QDeadlineTimer deadline(PatienceMs);
         while (wanted > 0) {
+            if (deadline.hasExpired()) {
+                failure = QStringLiteral("the peer waited %1 ms for %2 and got %3 of %4 bytes")
+                              .arg(PatienceMs)
+                              .arg(QLatin1String(what))
+                              .arg(size - wanted)
+                              .arg(size)
+                              .toStdString();
+                return false;
+            }
             // The panel's socket may still hold bytes until its own events run.
             QCoreApplication::processEvents();
             if (peer->bytesAvailable() == 0 && !peer->waitForReadyRead(10))
@@ -106,9 +146,10 @@ double MicrosSince(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-// Each iteration times timed() alone, then runs untimed(); the latencies are reported.
+// Each iteration times timed() alone, then runs untimed(); the latencies are reported. The
+// run ends early, failed, once a wait of the peer has run out.
 template <typename Timed, typename Untimed>
-void TimeEachIteration(benchmark::State &state, Timed timed, Untimed untimed)
+void TimeEachIteration(benchmark::State &state, LinkedPanel &linked, Timed timed, Untimed untimed)
 {
     std::vector<double> micros;
     micros.reserve(std::size_t(state.max_iterations));
@@ -119,13 +160,16 @@ void TimeEachIteration(benchmark::State &state, Timed timed, Untimed untimed)
         state.SetIterationTime(elapsed / 1e6);
         micros.push_back(elapsed);
         untimed();
+        if (linked.Failed(state))
+            break;
     }
     ReportLatencies(state, micros);
 }
 
-template <typename Timed> void TimeEachIteration(benchmark::State &state, Timed timed)
+template <typename Timed>
+void TimeEachIteration(benchmark::State &state, LinkedPanel &linked, Timed timed)
 {
-    TimeEachIteration(state, timed, [] {});
+    TimeEachIteration(state, linked, timed, [] {});
 }
 
 // Knob 2 (IN3) is pressed at its design place, then each move goes to another pixel row, so
@@ -141,11 +185,11 @@ void DragMoveToSocket(benchmark::State &state)
     int row = 0;
     QPointF at = At(668, 120);
     TimeEachIteration(
-        state, [&] { Send(panel, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); },
+        state, linked, [&] { Send(panel, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); },
         [&] {
             row = (row + 1) % 100;
             at = At(668, 120 + row);
-            linked.ReadFrames(1);
+            linked.ReadFrames(1, "the frame of a drag move");
         });
 }
 BENCHMARK(DragMoveToSocket)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
@@ -176,9 +220,12 @@ void BurstOfMoves(benchmark::State &state)
                                                                 Qt::LeftButton, Qt::NoModifier));
         }
         QCoreApplication::processEvents();
-        linked.ReadFrames(changes - frames);
+        if (!linked.ReadFrames(changes - frames, "the frames of a burst of moves"))
+            break;
         frames = changes;
     }
+    if (linked.Failed(state))
+        return;
     // Anything beyond the expected bytes would be a frame sent for an unchanged Level.
     linked.peer->waitForReadyRead(200);
     frames += linked.peer->bytesAvailable() / qint64(CommandFrameSize);
@@ -200,10 +247,10 @@ void CellClickToPeer(benchmark::State &state)
     if (!linked.Start(state))
         return;
     PictureBoxWindow &panel = linked.Panel();
-    TimeEachIteration(state, [&] {
+    TimeEachIteration(state, linked, [&] {
         Send(panel, QEvent::MouseButtonPress, At(30, 150), Qt::LeftButton, Qt::LeftButton);
         Send(panel, QEvent::MouseButtonRelease, At(30, 150), Qt::LeftButton, Qt::NoButton);
-        linked.ReadFrames(1);
+        linked.ReadFrames(1, "the frame of a cell click");
     });
 }
 BENCHMARK(CellClickToPeer)->UseManualTime()->Iterations(5000)->Unit(benchmark::kMicrosecond);
@@ -218,10 +265,10 @@ void WheelNotchToPeer(benchmark::State &state)
     PictureBoxWindow &panel = linked.Panel();
     int delta = 120;
     TimeEachIteration(
-        state,
+        state, linked,
         [&] {
             Wheel(panel, delta);
-            linked.ReadFrames(1);
+            linked.ReadFrames(1, "the frame of a wheel notch");
         },
         [&] { delta = -delta; });
 }

@@ -4,6 +4,7 @@
 #include "module1.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -76,12 +77,21 @@ BENCHMARK(BM_ReceiveNoHeader)->Arg(1024)->Arg(32 * 1024);
 void BM_SendCommandFrame(benchmark::State &state)
 {
     QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
+    if (!server.listen(QHostAddress::LocalHost, 0)) {
+        state.SkipWithError("the peer could not listen on 127.0.0.1");
+        return;
+    }
     QuietView view;
     DeviceLink link(view, LinkSettings{QStringLiteral("127.0.0.1"), server.serverPort()});
     link.OpenLink();
-    while (!server.hasPendingConnections() || link.WskMatrix.State() != sckConnected)
+    const QDeadlineTimer deadline(10000);
+    while (!server.hasPendingConnections() || link.WskMatrix.State() != sckConnected) {
+        if (deadline.hasExpired()) {
+            state.SkipWithError("the link did not connect to the peer within 10 s");
+            return;
+        }
         QCoreApplication::processEvents();
+    }
     std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
 
     constexpr int FramesPerDrain = 1024; // 19 KiB: well within the socket buffers
