@@ -34,14 +34,25 @@ begin_session() {
   trap end_session EXIT
 }
 
+# Each process gets SIGTERM and 10 s to end, then SIGKILL, so that a process that ignores the
+# request cannot hold the script.
 end_session() {
+  local pid
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
   for pid in "${pids[@]}"; do
+    if ! wait_for 100 process_gone "$pid"; then
+      echo "end_session: process $pid did not end within 10 s of SIGTERM; killing it" >&2
+      kill -KILL "$pid" 2>/dev/null || true
+    fi
     wait "$pid" 2>/dev/null || true
   done
   rm -rf "$work"
+}
+
+process_gone() {
+  ! kill -0 "$1" 2>/dev/null
 }
 
 fail() {
@@ -139,5 +150,5 @@ wait_for_exit() {
 }
 
 manager_ended() {
-  ! kill -0 "$manager_pid" 2>/dev/null
+  process_gone "$manager_pid"
 }
