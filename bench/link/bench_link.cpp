@@ -2,6 +2,7 @@
 #include "device_link.h"
 #include "link_view.h"
 #include "module1.h"
+#include "run_benchmarks.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -118,7 +120,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bool ranToTheEnd = RunBenchmarksToTheEnd();
     benchmark::Shutdown();
-    return 0;
+    return ranToTheEnd ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,4 +1,5 @@
 #include "msg_box.h"
+#include "run_benchmarks.h"
 
 #include <QApplication>
 
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
         std::_Exit(EXIT_FAILURE);
     });
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const bool ranToTheEnd = RunBenchmarksToTheEnd();
     benchmark::Shutdown();
-    return 0;
+    return ranToTheEnd ? EXIT_SUCCESS : EXIT_FAILURE;
 }
