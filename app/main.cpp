@@ -1,5 +1,5 @@
 // Main: makes the one window, shows it (its load handler opens the link) and runs the events.
-#include "frm_matrix.h"
+#include "panel/frm_matrix.h"
 
 #include <QApplication>
 

@@ -2,11 +2,11 @@
 // every event, what the link did against a small model of the device's framing written apart
 // from the link. Any difference aborts, and libFuzzer keeps the input.
 
-#include "command_kinds.h"
-#include "device_link.h"
-#include "link_view.h"
-#include "module1.h"
-#include "protocol.h"
+#include "link/command_kinds.h"
+#include "link/device_link.h"
+#include "link/link_view.h"
+#include "link/module1.h"
+#include "protocol/wire.h"
 
 #include <QCoreApplication>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "command_frame.h"
+#include "link/command_frame.h"
 
 namespace {
 constexpr std::size_t PrefixOffset = 2;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "module1.h"
-#include "protocol.h"
+#include "link/module1.h"
+#include "protocol/wire.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "command_kinds.h"
+#include "link/command_kinds.h"
 
-#include "protocol.h"
+#include "protocol/wire.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module1.h"
+#include "link/module1.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "device_link.h"
+#include "link/device_link.h"
 
-#include "command_kinds.h"
-#include "link_view.h"
+#include "link/command_kinds.h"
+#include "link/link_view.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "command_frame.h"
-#include "link_settings.h"
-#include "winsock.h"
+#include "link/command_frame.h"
+#include "link/link_settings.h"
+#include "winsock/winsock.h"
 
 #include <QByteArrayView>
 #include <QObject>

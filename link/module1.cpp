@@ -1,4 +1,4 @@
-#include "module1.h"
+#include "link/module1.h"
 
 #include <cmath>
 

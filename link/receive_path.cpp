@@ -1,9 +1,9 @@
-#include "device_link.h"
+#include "link/device_link.h"
 
-#include "link_view.h"
-#include "module1.h"
-#include "protocol.h"
-#include "rtl_move_memory.h"
+#include "link/link_view.h"
+#include "link/module1.h"
+#include "protocol/wire.h"
+#include "winapi/rtl_move_memory.h"
 
 #include <algorithm>
 #include <cstring>

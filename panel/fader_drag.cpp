@@ -7,10 +7,10 @@
 // instead of trapping, so the only faults left are integer narrowings out of range. Each of
 // those is a checked conversion: when it fails, only its own step is skipped and the later
 // steps use what they find (the step stays 0). Nothing throws, so nothing is caught.
-#include "command_kinds.h"
-#include "frm_matrix.h"
-#include "module1.h"
-#include "module1_panel.h"
+#include "link/command_kinds.h"
+#include "link/module1.h"
+#include "panel/frm_matrix.h"
+#include "panel/module1_panel.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // A press on a knob picks the fader that drags and the wheel act on; a release ends the drag.
-#include "frm_matrix.h"
-#include "module1_panel.h"
+#include "panel/frm_matrix.h"
+#include "panel/module1_panel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "fader_strip.h"
+#include "panel/fader_strip.h"
 
-#include "frm_matrix.h"
-#include "module1.h"
-#include "number_text.h"
+#include "forms/number_text.h"
+#include "link/module1.h"
+#include "panel/frm_matrix.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls.h"
+#include "forms/controls.h"
 
 #include <cstdint>
 

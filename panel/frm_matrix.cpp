@@ -1,7 +1,7 @@
-#include "frm_matrix.h"
+#include "panel/frm_matrix.h"
 
-#include "module1_panel.h"
-#include "msg_box.h"
+#include "forms/msg_box.h"
+#include "panel/module1_panel.h"
 
 void FrmMatrix::Form_Load()
 {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "control_array.h"
-#include "controls.h"
-#include "device_link.h"
-#include "fader_strip.h"
-#include "form.h"
-#include "link_view.h"
-#include "mouse_wheel.h"
-#include "picture_box_window.h"
-#include "timer.h"
+#include "forms/control_array.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/picture_box_window.h"
+#include "forms/timer.h"
+#include "link/device_link.h"
+#include "link/link_view.h"
+#include "panel/fader_strip.h"
+#include "panel/mouse_wheel.h"
 
 #include <cstdint>
 

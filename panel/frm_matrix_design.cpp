@@ -1,5 +1,5 @@
 // The window and every control in its design state.
-#include "frm_matrix.h"
+#include "panel/frm_matrix.h"
 
 #include <QFont>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 // The wheel: one FaderStep per notch on the fader pressed last.
-#include "mouse_wheel.h"
+#include "panel/mouse_wheel.h"
 
-#include "command_kinds.h"
-#include "frm_matrix.h"
-#include "module1.h"
-#include "module1_panel.h"
+#include "link/command_kinds.h"
+#include "link/module1.h"
+#include "panel/frm_matrix.h"
+#include "panel/module1_panel.h"
 
 namespace Module1 {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window_procedures.h"
+#include "winapi/window_procedures.h"
 
 class FrmMatrix;
 

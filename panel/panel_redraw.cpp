@@ -1,7 +1,7 @@
 // The only road from Module1::StateBlock to the panel; it runs after every state frame and
 // assigns every picture, caption, Top and Height it names, changed or not.
-#include "frm_matrix.h"
-#include "module1.h"
+#include "link/module1.h"
+#include "panel/frm_matrix.h"
 
 void FrmMatrix::RefreshCrosspoints()
 {

@@ -1,7 +1,7 @@
 // Clicks on crosspoint cells and mute buttons: the picture shown is the state, not the model.
-#include "command_kinds.h"
-#include "frm_matrix.h"
-#include "module1.h"
+#include "link/command_kinds.h"
+#include "link/module1.h"
+#include "panel/frm_matrix.h"
 
 #include <cmath>
 

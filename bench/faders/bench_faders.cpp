@@ -1,10 +1,10 @@
 // Mouse and wheel input, delivered as Qt events to the shown window, to the command frame on a
 // real TCP connection to a peer on 127.0.0.1. Latencies are taken per event and reported as
 // median and 99th percentile counters, in microseconds.
-#include "frm_matrix.h"
-#include "module1.h"
-#include "module1_panel.h"
-#include "protocol.h"
+#include "link/module1.h"
+#include "panel/frm_matrix.h"
+#include "panel/module1_panel.h"
+#include "protocol/wire.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

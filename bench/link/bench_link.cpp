@@ -1,8 +1,8 @@
-#include "command_kinds.h"
-#include "device_link.h"
-#include "link_view.h"
-#include "module1.h"
-#include "run_benchmarks.h"
+#include "bench/support/run_benchmarks.h"
+#include "link/command_kinds.h"
+#include "link/device_link.h"
+#include "link/link_view.h"
+#include "link/module1.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
 // One state frame received to the panel repainted: the receive path applies the block, both
 // redraws run, and PicPanel is painted into an offscreen image.
-#include "frm_matrix.h"
-#include "module1.h"
-#include "protocol.h"
-#include "state_frames.h"
+#include "panel/frm_matrix.h"
+#include "protocol/state_block.h"
+#include "protocol/wire.h"
+#include "tests/support/state_frames.h"
 
 #include <QImage>
 #include <QPainter>

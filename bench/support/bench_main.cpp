@@ -1,5 +1,5 @@
-#include "msg_box.h"
-#include "run_benchmarks.h"
+#include "bench/support/run_benchmarks.h"
+#include "forms/msg_box.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "controls.h"
+#include "forms/controls.h"
 
-#include "twips.h"
+#include "forms/twips.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

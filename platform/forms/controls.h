@@ -1,6 +1,6 @@
 #pragma once
 
-#include "std_picture.h"
+#include "forms/std_picture.h"
 
 #include <QColor>
 #include <QFont>

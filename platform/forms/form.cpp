@@ -1,4 +1,4 @@
-#include "form.h"
+#include "forms/form.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "msg_box.h"
+#include "forms/msg_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "picture_box_window.h"
+#include "forms/picture_box_window.h"
 
-#include "twips.h"
+#include "forms/twips.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "control_array.h"
-#include "controls.h"
-#include "window_procedures.h"
+#include "forms/control_array.h"
+#include "forms/controls.h"
+#include "winapi/window_procedures.h"
 
 #include <QWidget>
 

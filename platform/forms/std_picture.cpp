@@ -1,4 +1,4 @@
-#include "std_picture.h"
+#include "forms/std_picture.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "window_procedures.h"
+#include "winapi/window_procedures.h"
 
 #include <map>
 #include <unordered_map>

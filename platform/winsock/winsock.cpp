@@ -1,6 +1,6 @@
-#include "winsock.h"
+#include "winsock/winsock.h"
 
-#include "read_buffer_limit.h"
+#include "winsock/read_buffer_limit.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>

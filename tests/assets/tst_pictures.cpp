@@ -252,4 +252,4 @@ void TstPictures::ReadoutBoxHoldsItsCaption()
 }
 
 QTEST_GUILESS_MAIN(TstPictures)
-#include "tst_pictures.moc"
+#include "tests/assets/tst_pictures.moc"

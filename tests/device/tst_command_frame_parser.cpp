@@ -1,4 +1,4 @@
-#include "command_frame_parser.h"
+#include "tools/kv3-device/command_frame_parser.h"
 
 #include <QTest>
 
@@ -86,4 +86,4 @@ void TstCommandFrameParser::SplitsFramesFromTheStream()
 }
 
 QTEST_GUILESS_MAIN(TstCommandFrameParser)
-#include "tst_command_frame_parser.moc"
+#include "tests/device/tst_command_frame_parser.moc"

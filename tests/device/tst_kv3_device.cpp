@@ -1,5 +1,5 @@
-#include "module1.h"
-#include "protocol.h"
+#include "protocol/state_block.h"
+#include "protocol/wire.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -423,4 +423,4 @@ void TstKv3Device::QuietPrintsOnlyListeningAndStopsOnSignal()
 }
 
 QTEST_GUILESS_MAIN(TstKv3Device)
-#include "tst_kv3_device.moc"
+#include "tests/device/tst_kv3_device.moc"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "panel_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
-#include "command_kinds.h"
-#include "mouse_wheel.h"
-#include "number_text.h"
+#include "forms/number_text.h"
+#include "link/command_kinds.h"
+#include "panel/mouse_wheel.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 // Dragging a knob: the pointer's height to knob Top, step, Level, bar, caption and the frame at
 // a real peer; the moves that are not taken; the move that yields the stored Level.
-#include "fader_fixture.h"
+#include "tests/faders/fader_fixture.h"
 
 #include <QList>
 
@@ -308,4 +308,4 @@ void TstFaderDrag::stepThatCannotBeWorkedOut()
 }
 
 QTEST_MAIN(TstFaderDrag)
-#include "tst_fader_drag.moc"
+#include "tests/faders/tst_fader_drag.moc"

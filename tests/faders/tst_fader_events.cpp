@@ -1,6 +1,6 @@
 // Qt's mouse and wheel events on the shown window, through PicPanel's chain of window
 // procedures, to the frames a real peer on 127.0.0.1 receives.
-#include "fader_fixture.h"
+#include "tests/faders/fader_fixture.h"
 
 #include <QApplication>
 #include <QList>
@@ -157,4 +157,4 @@ void TstFaderEvents::wheelAfterRightClick()
 }
 
 QTEST_MAIN(TstFaderEvents)
-#include "tst_fader_events.moc"
+#include "tests/faders/tst_fader_events.moc"

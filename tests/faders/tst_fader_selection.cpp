@@ -1,6 +1,6 @@
 // Picking a fader by a press on its knob: the hit test on float edges, the highlight, the
 // selected fader and the drag flag through presses and releases.
-#include "fader_fixture.h"
+#include "tests/faders/fader_fixture.h"
 
 #include <QCursor>
 
@@ -185,4 +185,4 @@ void TstFaderSelection::releaseRestoresThePointer()
 }
 
 QTEST_MAIN(TstFaderSelection)
-#include "tst_fader_selection.moc"
+#include "tests/faders/tst_fader_selection.moc"

@@ -1,6 +1,6 @@
 // The panel's window procedure: wheel notches step the selected fader from its stored Level and
 // are never passed on; every other message reaches the previous procedure as it came.
-#include "fader_fixture.h"
+#include "tests/faders/fader_fixture.h"
 
 #include <QList>
 
@@ -221,4 +221,4 @@ void TstMouseWheel::otherMessagesPassOn()
 }
 
 QTEST_MAIN(TstMouseWheel)
-#include "tst_mouse_wheel.moc"
+#include "tests/faders/tst_mouse_wheel.moc"

@@ -1,4 +1,4 @@
-#include "form.h"
+#include "forms/form.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -52,4 +52,4 @@ void TestFormEnd::endStopsTheLoopAndLaterHandlers()
 }
 
 QTEST_MAIN(TestFormEnd)
-#include "tst_form_end.moc"
+#include "tests/forms/tst_form_end.moc"

@@ -1,4 +1,4 @@
-#include "picture_box_window.h"
+#include "forms/picture_box_window.h"
 
 #include <QPaintEvent>
 #include <QTemporaryDir>
@@ -423,4 +423,4 @@ void TestFormsControls::mousePointerZeroIsTheDefault()
 }
 
 QTEST_MAIN(TestFormsControls)
-#include "tst_forms_controls.moc"
+#include "tests/forms/tst_forms_controls.moc"

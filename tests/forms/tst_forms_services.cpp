@@ -1,7 +1,7 @@
-#include "form.h"
-#include "msg_box.h"
-#include "number_text.h"
-#include "timer.h"
+#include "forms/form.h"
+#include "forms/msg_box.h"
+#include "forms/number_text.h"
+#include "forms/timer.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -214,4 +214,4 @@ void TestFormsServices::unloadCanCancelTheClose()
 }
 
 QTEST_MAIN(TestFormsServices)
-#include "tst_forms_services.moc"
+#include "tests/forms/tst_forms_services.moc"

@@ -1,4 +1,4 @@
-#include "picture_box_window.h"
+#include "forms/picture_box_window.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -408,4 +408,4 @@ void TestPictureBoxMouse::wheelBecomesWheelMessage()
 }
 
 QTEST_MAIN(TestPictureBoxMouse)
-#include "tst_picture_box_mouse.moc"
+#include "tests/forms/tst_picture_box_mouse.moc"

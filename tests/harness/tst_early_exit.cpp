@@ -15,4 +15,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestEarlyExit)
-#include "tst_early_exit.moc"
+#include "tests/harness/tst_early_exit.moc"

@@ -1,8 +1,8 @@
-#include "command_kinds.h"
-#include "device_link.h"
-#include "module1.h"
-#include "peer_device.h"
-#include "recording_view.h"
+#include "link/command_kinds.h"
+#include "link/device_link.h"
+#include "link/module1.h"
+#include "tests/support/peer_device.h"
+#include "tests/support/recording_view.h"
 
 #include <QtTest>
 
@@ -315,4 +315,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestCommandFrames)
-#include "tst_command_frames.moc"
+#include "tests/link/tst_command_frames.moc"

@@ -1,11 +1,11 @@
-#include "command_kinds.h"
-#include "device_link.h"
-#include "module1.h"
-#include "protocol.h"
-#include "recording_view.h"
-#include "reset_link_model.h"
-#include "stand_in_device.h"
-#include "timer_view.h"
+#include "link/command_kinds.h"
+#include "link/device_link.h"
+#include "link/module1.h"
+#include "protocol/wire.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/reset_link_model.h"
+#include "tests/support/stand_in_device.h"
+#include "tests/support/timer_view.h"
 
 #include <QTcpServer>
 #include <QtTest>
@@ -225,4 +225,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestLinkTcp)
-#include "tst_link_tcp.moc"
+#include "tests/link/tst_link_tcp.moc"

@@ -1,10 +1,10 @@
-#include "command_kinds.h"
-#include "device_link.h"
-#include "module1.h"
-#include "protocol.h"
-#include "recording_view.h"
-#include "reset_link_model.h"
-#include "state_frames.h"
+#include "link/command_kinds.h"
+#include "link/device_link.h"
+#include "protocol/state_block.h"
+#include "protocol/wire.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/reset_link_model.h"
+#include "tests/support/state_frames.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -246,4 +246,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestReceivePath)
-#include "tst_receive_path.moc"
+#include "tests/link/tst_receive_path.moc"

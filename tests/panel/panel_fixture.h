@@ -1,13 +1,13 @@
 #pragma once
 
-#include "frm_matrix.h"
-#include "module1.h"
-#include "module1_panel.h"
-#include "msg_box.h"
-#include "peer_device.h"
-#include "protocol.h"
-#include "reset_link_model.h"
-#include "state_frames.h"
+#include "forms/msg_box.h"
+#include "link/module1.h"
+#include "panel/frm_matrix.h"
+#include "panel/module1_panel.h"
+#include "protocol/wire.h"
+#include "tests/support/peer_device.h"
+#include "tests/support/reset_link_model.h"
+#include "tests/support/state_frames.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // The fader strip on a real window's controls: step and Level, knob Tops to the last bit of a
 // 32-bit float, bar Heights read back from the knob, captions, and the strip table.
-#include "panel_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 #include <QLocale>
 
@@ -272,4 +272,4 @@ void TstFaderStrip::stripTable()
 }
 
 QTEST_MAIN(TstFaderStrip)
-#include "tst_fader_strip.moc"
+#include "tests/panel/tst_fader_strip.moc"

@@ -1,5 +1,5 @@
 // The window as it opens: its frame, and every control at its place in its design state.
-#include "panel_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 #include <QSet>
 
@@ -185,4 +185,4 @@ void TstFrmMatrixDesign::openState()
 }
 
 QTEST_MAIN(TstFrmMatrixDesign)
-#include "tst_frm_matrix_design.moc"
+#include "tests/panel/tst_frm_matrix_design.moc"

@@ -1,5 +1,5 @@
 // What the operator sees: PicPanel rendered to an image, read pixel by pixel.
-#include "panel_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 #include <QColor>
 #include <QImage>
@@ -168,4 +168,4 @@ void TstPanelPixels::knobStandsWherePlaced()
 }
 
 QTEST_MAIN(TstPanelPixels)
-#include "tst_panel_pixels.moc"
+#include "tests/panel/tst_panel_pixels.moc"

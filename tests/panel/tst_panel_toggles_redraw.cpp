@@ -1,6 +1,6 @@
 // Clicks on cells and mute buttons against a real peer on 127.0.0.1, and the redraw from state
 // frames fed through the link's receive path.
-#include "panel_fixture.h"
+#include "tests/panel/panel_fixture.h"
 
 #include <memory>
 
@@ -395,4 +395,4 @@ void TstPanelTogglesRedraw::sameBlockTwice()
 }
 
 QTEST_MAIN(TstPanelTogglesRedraw)
-#include "tst_panel_toggles_redraw.moc"
+#include "tests/panel/tst_panel_toggles_redraw.moc"

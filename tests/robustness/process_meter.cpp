@@ -1,4 +1,4 @@
-#include "process_meter.h"
+#include "tests/robustness/process_meter.h"
 
 #include <QByteArray>
 #include <QFile>

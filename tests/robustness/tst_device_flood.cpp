@@ -1,14 +1,13 @@
 // A device that floods the link with junk, over real TCP on 127.0.0.1: the program stays
 // responsive, its memory stays bounded, and the handshake after the flood is still seen.
 
-#include "device_link.h"
-#include "device_state.h"
-#include "module1.h"
-#include "process_meter.h"
-#include "read_buffer_limit.h"
-#include "reset_link_model.h"
-#include "stand_in_device.h"
-#include "timer_view.h"
+#include "link/device_link.h"
+#include "tests/robustness/process_meter.h"
+#include "tests/support/reset_link_model.h"
+#include "tests/support/stand_in_device.h"
+#include "tests/support/timer_view.h"
+#include "tools/kv3-device/device_state.h"
+#include "winsock/read_buffer_limit.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -163,4 +162,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstDeviceFlood)
-#include "tst_device_flood.moc"
+#include "tests/robustness/tst_device_flood.moc"

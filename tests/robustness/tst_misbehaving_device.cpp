@@ -1,14 +1,14 @@
 // The link against a device that misbehaves, over real TCP on 127.0.0.1: whatever the device
 // does, the program goes on, applies nothing it was not sent whole and reports a dead link.
 
-#include "command_kinds.h"
-#include "device_command.h"
-#include "device_link.h"
-#include "device_state.h"
-#include "module1.h"
-#include "reset_link_model.h"
-#include "stand_in_device.h"
-#include "timer_view.h"
+#include "link/command_kinds.h"
+#include "link/device_link.h"
+#include "link/module1.h"
+#include "tests/support/reset_link_model.h"
+#include "tests/support/stand_in_device.h"
+#include "tests/support/timer_view.h"
+#include "tools/kv3-device/device_command.h"
+#include "tools/kv3-device/device_state.h"
 
 #include <QtTest>
 
@@ -131,4 +131,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstMisbehavingDevice)
-#include "tst_misbehaving_device.moc"
+#include "tests/robustness/tst_misbehaving_device.moc"

@@ -1,6 +1,6 @@
-#include "peer_device.h"
+#include "tests/support/peer_device.h"
 
-#include "protocol.h"
+#include "protocol/wire.h"
 
 #include <QTest>
 

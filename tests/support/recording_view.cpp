@@ -1,4 +1,6 @@
-#include "recording_view.h"
+#include "tests/support/recording_view.h"
+
+#include "link/module1.h"
 
 #include <QByteArray>
 #include <QtTest/qtestcase.h>

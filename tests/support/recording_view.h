@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link_view.h"
-#include "module1.h"
+#include "link/link_view.h"
+#include "protocol/state_block.h"
 
 #include <QList>
 #include <QMetaType>

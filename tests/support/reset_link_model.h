@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module1.h"
+#include "link/module1.h"
 
 // The module-wide model outlives every link and window; each test starts from the state at
 // start-up.

@@ -1,4 +1,4 @@
-#include "stand_in_device.h"
+#include "tests/support/stand_in_device.h"
 
 #include <QTcpServer>
 #include <QTest>

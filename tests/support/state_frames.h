@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module1.h"
+#include "protocol/state_block.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "timer_view.h"
+#include "tests/support/timer_view.h"
 
 TimerView::TimerView(quint16 port) : Link(*this, LinkSettings{QStringLiteral("127.0.0.1"), port})
 {

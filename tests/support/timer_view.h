@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device_link.h"
-#include "recording_view.h"
+#include "link/device_link.h"
+#include "tests/support/recording_view.h"
 
 #include <QTimer>
 

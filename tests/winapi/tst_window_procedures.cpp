@@ -1,4 +1,4 @@
-#include "window_procedures.h"
+#include "winapi/window_procedures.h"
 
 #include <QtTest>
 
@@ -179,4 +179,4 @@ void TestWindowProcedures::wordPacking()
 }
 
 QTEST_GUILESS_MAIN(TestWindowProcedures)
-#include "tst_window_procedures.moc"
+#include "tests/winapi/tst_window_procedures.moc"

@@ -1,5 +1,5 @@
-#include "read_buffer_limit.h"
-#include "winsock.h"
+#include "winsock/read_buffer_limit.h"
+#include "winsock/winsock.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -293,4 +293,4 @@ void TstWinsock::LocalIPIsTheMachineNotLoopback()
 }
 
 QTEST_GUILESS_MAIN(TstWinsock)
-#include "tst_winsock.moc"
+#include "tests/winsock/tst_winsock.moc"

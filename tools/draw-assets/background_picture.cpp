@@ -1,6 +1,6 @@
-#include "background_picture.h"
+#include "tools/draw-assets/background_picture.h"
 
-#include "picture_painting.h"
+#include "tools/draw-assets/picture_painting.h"
 
 #include <QPainter>
 #include <QString>

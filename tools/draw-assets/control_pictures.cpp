@@ -1,6 +1,6 @@
-#include "control_pictures.h"
+#include "tools/draw-assets/control_pictures.h"
 
-#include "picture_painting.h"
+#include "tools/draw-assets/picture_painting.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "icon_picture.h"
+#include "tools/draw-assets/icon_picture.h"
 
 #include <QColor>
 #include <QPainter>

@@ -1,9 +1,9 @@
 // kv3-draw-assets <folder>: draws every picture of the panel into <folder> as PNG files.
 // The output is the same, byte for byte, on every run; run it with QT_QPA_PLATFORM=offscreen.
-#include "background_picture.h"
-#include "control_pictures.h"
-#include "icon_picture.h"
-#include "picture_painting.h"
+#include "tools/draw-assets/background_picture.h"
+#include "tools/draw-assets/control_pictures.h"
+#include "tools/draw-assets/icon_picture.h"
+#include "tools/draw-assets/picture_painting.h"
 
 #include <QDir>
 #include <QGuiApplication>

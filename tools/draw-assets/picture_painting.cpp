@@ -1,4 +1,4 @@
-#include "picture_painting.h"
+#include "tools/draw-assets/picture_painting.h"
 
 #include <QFontDatabase>
 #include <QPainter>

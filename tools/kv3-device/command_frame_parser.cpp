@@ -1,4 +1,4 @@
-#include "command_frame_parser.h"
+#include "tools/kv3-device/command_frame_parser.h"
 
 #include <algorithm>
 

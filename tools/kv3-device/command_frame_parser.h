@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol.h"
+#include "protocol/wire.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

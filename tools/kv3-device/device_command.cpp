@@ -1,4 +1,4 @@
-#include "device_command.h"
+#include "tools/kv3-device/device_command.h"
 
 #include <algorithm>
 #include <iterator>

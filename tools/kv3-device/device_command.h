@@ -1,6 +1,6 @@
 #pragma once
 
-#include "command_frame_parser.h"
+#include "tools/kv3-device/command_frame_parser.h"
 
 #include <QString>
 

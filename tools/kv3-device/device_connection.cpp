@@ -1,6 +1,6 @@
-#include "device_connection.h"
+#include "tools/kv3-device/device_connection.h"
 
-#include "protocol.h"
+#include "protocol/wire.h"
 
 #include <QTcpSocket>
 

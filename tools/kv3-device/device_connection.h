@@ -1,11 +1,11 @@
 #pragma once
 
-#include "command_frame_parser.h"
-#include "device_command.h"
-#include "device_log.h"
-#include "device_options.h"
-#include "device_state.h"
-#include "outbox.h"
+#include "tools/kv3-device/command_frame_parser.h"
+#include "tools/kv3-device/device_command.h"
+#include "tools/kv3-device/device_log.h"
+#include "tools/kv3-device/device_options.h"
+#include "tools/kv3-device/device_state.h"
+#include "tools/kv3-device/outbox.h"
 
 #include <QObject>
 

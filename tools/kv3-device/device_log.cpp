@@ -1,4 +1,4 @@
-#include "device_log.h"
+#include "tools/kv3-device/device_log.h"
 
 #include <cstdio>
 

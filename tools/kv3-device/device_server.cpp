@@ -1,6 +1,6 @@
-#include "device_server.h"
+#include "tools/kv3-device/device_server.h"
 
-#include "device_connection.h"
+#include "tools/kv3-device/device_connection.h"
 
 #include <QTcpSocket>
 

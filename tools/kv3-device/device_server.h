@@ -1,8 +1,8 @@
 #pragma once
 
-#include "device_log.h"
-#include "device_options.h"
-#include "device_state.h"
+#include "tools/kv3-device/device_log.h"
+#include "tools/kv3-device/device_options.h"
+#include "tools/kv3-device/device_state.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "device_state.h"
+#include "tools/kv3-device/device_state.h"
 
-#include "protocol.h"
+#include "protocol/wire.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device_command.h"
-#include "module1.h"
+#include "protocol/state_block.h"
+#include "tools/kv3-device/device_command.h"
 
 #include <QByteArray>
 

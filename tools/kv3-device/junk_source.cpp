@@ -1,6 +1,6 @@
-#include "junk_source.h"
+#include "tools/kv3-device/junk_source.h"
 
-#include "protocol.h"
+#include "protocol/wire.h"
 
 QByteArray JunkSource::Take(qsizetype count)
 {

@@ -1,7 +1,7 @@
-#include "device_log.h"
-#include "device_options.h"
-#include "device_server.h"
-#include "quit_on_signal.h"
+#include "tools/kv3-device/device_log.h"
+#include "tools/kv3-device/device_options.h"
+#include "tools/kv3-device/device_server.h"
+#include "tools/kv3-device/quit_on_signal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

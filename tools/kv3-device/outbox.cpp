@@ -1,4 +1,4 @@
-#include "outbox.h"
+#include "tools/kv3-device/outbox.h"
 
 #include <QScopedValueRollback>
 #include <QTcpSocket>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "junk_source.h"
+#include "tools/kv3-device/junk_source.h"
 
 #include <QByteArray>
 #include <QObject>

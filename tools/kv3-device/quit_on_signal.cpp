@@ -1,4 +1,4 @@
-#include "quit_on_signal.h"
+#include "tools/kv3-device/quit_on_signal.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
