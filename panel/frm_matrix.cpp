@@ -26,7 +26,7 @@ void FrmMatrix::InitPanel()
     const HWND h = PicPanel.hWnd();
     Module1::PrevPanelProc = GetWindowLongA(h, GWL_WNDPROC);
     SetWindowLongA(h, GWL_WNDPROC, AddressOf(Module1::PanelWndProc));
-    m_link.OpenLink();
+    m_Link.OpenLink();
 }
 
 // Closing the window ends the program at once: nothing is sent and the socket is left open.
@@ -38,17 +38,17 @@ void FrmMatrix::EndProgram(int &cancel)
 
 void FrmMatrix::CopydatatoComm()
 {
-    m_link.CopydatatoComm();
+    m_Link.CopydatatoComm();
 }
 
 void FrmMatrix::CopydatatoComm1()
 {
-    m_link.CopydatatoComm1();
+    m_Link.CopydatatoComm1();
 }
 
 DeviceLink &FrmMatrix::Link()
 {
-    return m_link;
+    return m_Link;
 }
 
 void FrmMatrix::SetLinkBadgeVisible(bool visible)

@@ -93,7 +93,7 @@ protected:
 private:
     void SetDesignState();
 
-    DeviceLink m_link;
+    DeviceLink m_Link;
     // Last, so that the panel's window procedure reaches the window only while it is whole.
-    Module1::PanelWindowReference m_panelWindow{*this};
+    Module1::PanelWindowReference m_PanelWindow{*this};
 };

@@ -69,7 +69,7 @@ FrmMatrix::FrmMatrix(LinkSettings settings, QWidget *parent)
       Lin(PicPanel.AddLine()), LOut(PicPanel.AddLine()),
       PicFSlider(PicPanel.AddPictureBoxArray(16)), PicEQSliderN(PicPanel.AddPictureBox()),
       PicEQSliderS(PicPanel.AddPictureBox()), TimerLink(this),
-      m_link(*this, std::move(settings), this)
+      m_Link(*this, std::move(settings), this)
 {
     SetDesignState();
 }
@@ -177,5 +177,5 @@ void FrmMatrix::SetDesignState()
 
     TimerLink.SetInterval(1000);
     TimerLink.SetEnabled(false);
-    connect(&TimerLink, &Timer::Tick, &m_link, &DeviceLink::ReportLinkError);
+    connect(&TimerLink, &Timer::Tick, &m_Link, &DeviceLink::ReportLinkError);
 }

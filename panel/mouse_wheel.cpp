@@ -17,14 +17,14 @@ FrmMatrix *PanelWindow()
     return TheWindow;
 }
 
-PanelWindowReference::PanelWindowReference(FrmMatrix &window) : m_window(window)
+PanelWindowReference::PanelWindowReference(FrmMatrix &window) : m_Window(window)
 {
     TheWindow = &window;
 }
 
 PanelWindowReference::~PanelWindowReference()
 {
-    if (TheWindow == &m_window)
+    if (TheWindow == &m_Window)
         TheWindow = nullptr;
 }
 

@@ -33,7 +33,7 @@ public:
     PanelWindowReference &operator=(const PanelWindowReference &) = delete;
 
 private:
-    FrmMatrix &m_window;
+    FrmMatrix &m_Window;
 };
 
 } // namespace Module1

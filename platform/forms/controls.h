@@ -21,25 +21,25 @@ public:
     Control(const Control &) = delete;
     Control &operator=(const Control &) = delete;
 
-    float Left() const { return m_left; }
-    float Top() const { return m_top; }
-    float Width() const { return m_width; }
-    float Height() const { return m_height; }
+    float Left() const { return m_Left; }
+    float Top() const { return m_Top; }
+    float Width() const { return m_Width; }
+    float Height() const { return m_Height; }
     void SetLeft(float left);
     void SetTop(float top);
     void SetWidth(float width);
     void SetHeight(float height);
     void Move(float left, float top, float width, float height);
 
-    bool Visible() const { return m_visible; }
+    bool Visible() const { return m_Visible; }
     void SetVisible(bool visible);
     // A disabled control lets the mouse through to its container.
-    bool Enabled() const { return m_enabled; }
+    bool Enabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
 
     // The member's index in its control array; -1 outside an array.
-    int16_t Index() const { return m_index; }
-    void SetIndex(int16_t index) { m_index = index; }
+    int16_t Index() const { return m_Index; }
+    void SetIndex(int16_t index) { m_Index = index; }
 
     QRectF RectTwips() const;
     virtual void Paint(class QPainter &painter) const = 0;
@@ -52,18 +52,18 @@ protected:
     void Changed(const QRectF &oldTwips);
 
 private:
-    ControlContainer &m_container;
-    float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
-    bool m_visible = true;
-    bool m_enabled = true;
-    int16_t m_index = -1;
+    ControlContainer &m_Container;
+    float m_Left = 0, m_Top = 0, m_Width = 0, m_Height = 0;
+    bool m_Visible = true;
+    bool m_Enabled = true;
+    int16_t m_Index = -1;
 };
 
 // Shows a picture at its pixel size from its top-left corner, clipped to the control.
 class PictureControl : public Control
 {
 public:
-    const StdPicture &Picture() const { return m_picture; }
+    const StdPicture &Picture() const { return m_Picture; }
     void SetPicture(const StdPicture &picture);
     void Paint(QPainter &painter) const override;
 
@@ -71,7 +71,7 @@ protected:
     using Control::Control;
 
 private:
-    StdPicture m_picture;
+    StdPicture m_Picture;
 };
 
 class Image : public PictureControl
@@ -94,7 +94,7 @@ class Label : public Control
 {
 public:
     explicit Label(ControlContainer &container) : Control(container) {}
-    const QString &Caption() const { return m_caption; }
+    const QString &Caption() const { return m_Caption; }
     void SetCaption(const QString &caption);
     void SetFont(const QFont &font);
     void SetForeColor(const QColor &color);
@@ -105,11 +105,11 @@ public:
 
 private:
     void FitToCaption();
-    QString m_caption;
-    QFont m_font;
-    QColor m_foreColor = Qt::black;
-    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
-    bool m_autoSize = false;
+    QString m_Caption;
+    QFont m_Font;
+    QColor m_ForeColor = Qt::black;
+    Qt::Alignment m_Alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool m_AutoSize = false;
 };
 
 // A line used only for its geometry; drawn only when visible.
@@ -117,15 +117,15 @@ class Line : public Control
 {
 public:
     explicit Line(ControlContainer &container) : Control(container) {}
-    float X1() const { return m_x1; }
-    float Y1() const { return m_y1; }
-    float X2() const { return m_x2; }
-    float Y2() const { return m_y2; }
+    float X1() const { return m_X1; }
+    float Y1() const { return m_Y1; }
+    float X2() const { return m_X2; }
+    float Y2() const { return m_Y2; }
     void SetEnds(float x1, float y1, float x2, float y2);
     void Paint(QPainter &painter) const override;
 
 private:
-    float m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
+    float m_X1 = 0, m_Y1 = 0, m_X2 = 0, m_Y2 = 0;
 };
 
 // What a control needs of the widget that holds it.

@@ -7,8 +7,8 @@ Form::Form(QWidget *parent) : QWidget(parent) {}
 
 void Form::Show()
 {
-    if (!m_loaded) {
-        m_loaded = true;
+    if (!m_Loaded) {
+        m_Loaded = true;
         Form_Load();
     }
     show();

@@ -18,7 +18,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    bool m_loaded = false;
+    bool m_Loaded = false;
 };
 
 // Ends the program: no further event or handler runs.

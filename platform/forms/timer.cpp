@@ -2,40 +2,40 @@
 
 Timer::Timer(QObject *parent) : QObject(parent)
 {
-    connect(&m_timer, &QTimer::timeout, this, &Timer::Tick);
+    connect(&m_Timer, &QTimer::timeout, this, &Timer::Tick);
 }
 
 int Timer::Interval() const
 {
-    return m_timer.interval();
+    return m_Timer.interval();
 }
 
 void Timer::SetInterval(int milliseconds)
 {
-    m_timer.setInterval(milliseconds);
+    m_Timer.setInterval(milliseconds);
     // A new interval counts from now.
-    if (m_enabled)
+    if (m_Enabled)
         Restart();
 }
 
 bool Timer::Enabled() const
 {
-    return m_enabled;
+    return m_Enabled;
 }
 
 void Timer::SetEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    if (enabled == m_Enabled)
         return;
-    m_enabled = enabled;
+    m_Enabled = enabled;
     Restart();
 }
 
 void Timer::Restart()
 {
     // An interval of 0 ticks never, as with the timer control.
-    if (m_enabled && m_timer.interval() > 0)
-        m_timer.start();
+    if (m_Enabled && m_Timer.interval() > 0)
+        m_Timer.start();
     else
-        m_timer.stop();
+        m_Timer.stop();
 }

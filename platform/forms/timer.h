@@ -20,6 +20,6 @@ signals:
 
 private:
     void Restart();
-    QTimer m_timer;
-    bool m_enabled = false;
+    QTimer m_Timer;
+    bool m_Enabled = false;
 };

@@ -6,52 +6,52 @@
 #include <QNetworkInterface>
 #include <QTcpSocket>
 
-Winsock::Winsock(QObject *parent) : QObject(parent), Socket(new QTcpSocket(this))
+Winsock::Winsock(QObject *parent) : QObject(parent), m_Socket(new QTcpSocket(this))
 {
-    Socket->setReadBufferSize(WinsockReadBufferLimit);
-    connect(Socket, &QTcpSocket::connected, this, &Winsock::Connected);
-    connect(Socket, &QTcpSocket::readyRead, this,
-            [this] { emit DataArrival(Socket->bytesAvailable()); });
-    connect(Socket, &QTcpSocket::errorOccurred, this, &Winsock::NoteError);
+    m_Socket->setReadBufferSize(WinsockReadBufferLimit);
+    connect(m_Socket, &QTcpSocket::connected, this, &Winsock::Connected);
+    connect(m_Socket, &QTcpSocket::readyRead, this,
+            [this] { emit DataArrival(m_Socket->bytesAvailable()); });
+    connect(m_Socket, &QTcpSocket::errorOccurred, this, &Winsock::NoteError);
 }
 
 Winsock::~Winsock() = default;
 
 int Winsock::Protocol() const
 {
-    return ProtocolValue;
+    return m_Protocol;
 }
 
 void Winsock::SetProtocol(int protocol)
 {
-    ProtocolValue = protocol;
+    m_Protocol = protocol;
 }
 
 QString Winsock::RemoteHost() const
 {
-    return RemoteHostValue;
+    return m_RemoteHost;
 }
 
 void Winsock::SetRemoteHost(const QString &host)
 {
-    RemoteHostValue = host;
+    m_RemoteHost = host;
 }
 
 int Winsock::RemotePort() const
 {
-    return RemotePortValue;
+    return m_RemotePort;
 }
 
 void Winsock::SetRemotePort(int port)
 {
-    RemotePortValue = port;
+    m_RemotePort = port;
 }
 
 int Winsock::State() const
 {
-    switch (Socket->state()) {
+    switch (m_Socket->state()) {
     case QAbstractSocket::UnconnectedState:
-        return EndState;
+        return m_EndState;
     case QAbstractSocket::HostLookupState:
         return sckResolvingHost;
     case QAbstractSocket::ConnectingState:
@@ -70,9 +70,9 @@ int Winsock::State() const
 
 QString Winsock::RemoteHostIP() const
 {
-    if (Socket->state() != QAbstractSocket::ConnectedState)
+    if (m_Socket->state() != QAbstractSocket::ConnectedState)
         return {};
-    const QHostAddress peer = Socket->peerAddress();
+    const QHostAddress peer = m_Socket->peerAddress();
     // A dual-stack socket reports an IPv4 peer as ::ffff:a.b.c.d; the control shows a.b.c.d.
     bool isIPv4 = false;
     const quint32 ipv4 = peer.toIPv4Address(&isIPv4);
@@ -100,38 +100,38 @@ QString MachineIPv4()
 
 QString Winsock::LocalIP() const
 {
-    if (!LocalIPOverride.isEmpty())
-        return LocalIPOverride;
-    return LocalIPValue.isEmpty() ? MachineIPv4() : LocalIPValue;
+    if (!m_LocalIPOverride.isEmpty())
+        return m_LocalIPOverride;
+    return m_LocalIP.isEmpty() ? MachineIPv4() : m_LocalIP;
 }
 
 void Winsock::SetLocalIP(const QString &text)
 {
-    LocalIPOverride = text;
+    m_LocalIPOverride = text;
 }
 
 void Winsock::Connect()
 {
-    Socket->abort();
-    EndState = sckClosed;
-    LocalIPValue = MachineIPv4();
-    Socket->connectToHost(RemoteHostValue, static_cast<quint16>(RemotePortValue));
+    m_Socket->abort();
+    m_EndState = sckClosed;
+    m_LocalIP = MachineIPv4();
+    m_Socket->connectToHost(m_RemoteHost, static_cast<quint16>(m_RemotePort));
 }
 
 void Winsock::Close()
 {
-    Socket->abort();
-    EndState = sckClosed;
+    m_Socket->abort();
+    m_EndState = sckClosed;
 }
 
 bool Winsock::SendData(const QByteArray &data)
 {
     if (State() != sckConnected)
         return false;
-    if (Socket->write(data) != data.size())
+    if (m_Socket->write(data) != data.size())
         return false;
     // Out now, not at the next turn of the event loop.
-    Socket->flush();
+    m_Socket->flush();
     return true;
 }
 
@@ -139,13 +139,13 @@ QByteArray Winsock::GetData(qint64 maxBytes)
 {
     if (maxBytes <= 0)
         return {};
-    return Socket->read(maxBytes);
+    return m_Socket->read(maxBytes);
 }
 
 void Winsock::NoteError(QAbstractSocket::SocketError error)
 {
     const bool peerClosed = error == QAbstractSocket::RemoteHostClosedError;
-    EndState = peerClosed ? sckClosing : sckError;
+    m_EndState = peerClosed ? sckClosing : sckError;
     if (peerClosed)
         emit Closed();
     else

@@ -74,13 +74,13 @@ signals:
 private:
     void NoteError(QAbstractSocket::SocketError error);
 
-    QTcpSocket *Socket;
-    int ProtocolValue = sckTCPProtocol;
-    QString RemoteHostValue;
-    int RemotePortValue = 0;
-    QString LocalIPValue;    // found by the last Connect(), empty before the first
-    QString LocalIPOverride; // set by tests only
+    QTcpSocket *m_Socket;
+    int m_Protocol = sckTCPProtocol;
+    QString m_RemoteHost;
+    int m_RemotePort = 0;
+    QString m_LocalIP;         // found by the last Connect(), empty before the first
+    QString m_LocalIPOverride; // set by tests only
     // What ended the last connection or attempt (sckClosing, sckError), or sckClosed when
     // nothing did or Close() was called since.
-    int EndState = sckClosed;
+    int m_EndState = sckClosed;
 };

@@ -41,9 +41,9 @@ private slots:
     void init()
     {
         ResetModel();
-        m_window = std::make_unique<FrmMatrix>();
+        m_Window = std::make_unique<FrmMatrix>();
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup() { m_Window.reset(); }
 
     void hitTest_data();
     void hitTest();
@@ -52,7 +52,7 @@ private slots:
     void releaseRestoresThePointer();
 
 private:
-    std::unique_ptr<FrmMatrix> m_window;
+    std::unique_ptr<FrmMatrix> m_Window;
 };
 
 // Knob 5 stands at 12705, 2480; 315 x 570. Rows that move it first use Tops and Lefts whose
@@ -99,7 +99,7 @@ void TstFaderSelection::hitTest()
     QFETCH(float, x);
     QFETCH(float, y);
     QFETCH(bool, hit);
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     w.PicFSlider(5).SetLeft(left);
     w.PicFSlider(5).SetTop(top);
 
@@ -151,7 +151,7 @@ void TstFaderSelection::pressesAndReleases()
     QFETCH(bool, dragging);
     QFETCH(int, selected);
     QFETCH(QString, pictures);
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     // Knob 3 half over knob 2, as a Level from the device may leave it.
     if (script.contains(u"overlap"))
         w.PicFSlider(3).SetLeft(w.PicFSlider(2).Left() + 150);
@@ -177,7 +177,7 @@ void TstFaderSelection::pressesAndReleases()
 
 void TstFaderSelection::releaseRestoresThePointer()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     w.PicPanel.setCursor(Qt::SizeVerCursor);
     w.EndFaderDrag(2, 0, -500, 99999);
     QVERIFY(!w.PicPanel.testAttribute(Qt::WA_SetCursor));

@@ -31,11 +31,11 @@ private slots:
     void init()
     {
         ResetModel();
-        m_window = std::make_unique<FrmMatrix>();
+        m_Window = std::make_unique<FrmMatrix>();
     }
     void cleanup()
     {
-        m_window.reset();
+        m_Window.reset();
         QLocale::setDefault(QLocale::c());
     }
 
@@ -56,7 +56,7 @@ private slots:
     void stripTable();
 
 private:
-    std::unique_ptr<FrmMatrix> m_window;
+    std::unique_ptr<FrmMatrix> m_Window;
 };
 
 void TstFaderStrip::levelFromStep_data()
@@ -151,8 +151,8 @@ void TstFaderStrip::placeKnob()
     QFETCH(int, level);
     QFETCH(double, position);
     QFETCH(float, top);
-    m_window->PlaceKnob(int16_t(index), int16_t(level), position);
-    COMPARE_BITS(m_window->PicFSlider(index).Top(), top);
+    m_Window->PlaceKnob(int16_t(index), int16_t(level), position);
+    COMPARE_BITS(m_Window->PicFSlider(index).Top(), top);
 }
 
 // The redraw passes the unrounded position, the wheel the whole step: for every Level the
@@ -162,10 +162,10 @@ void TstFaderStrip::placeKnobAgreesForEveryStep()
     for (int index : {0, 8}) {
         for (int step = 0; step <= 400; ++step) {
             const auto level = int16_t(LevelFromStep(step));
-            m_window->PlaceKnob(int16_t(index), level, PositionFromLevel(level));
-            const float fromLevel = m_window->PicFSlider(index).Top();
-            m_window->PlaceKnob(int16_t(index), level, step);
-            const float fromStep = m_window->PicFSlider(index).Top();
+            m_Window->PlaceKnob(int16_t(index), level, PositionFromLevel(level));
+            const float fromLevel = m_Window->PicFSlider(index).Top();
+            m_Window->PlaceKnob(int16_t(index), level, step);
+            const float fromStep = m_Window->PicFSlider(index).Top();
             QVERIFY2(std::bit_cast<uint32_t>(fromLevel) == std::bit_cast<uint32_t>(fromStep),
                      qPrintable(QStringLiteral("fader %1 step %2").arg(index).arg(step)));
         }
@@ -194,20 +194,20 @@ void TstFaderStrip::sizeLevelBar()
     QFETCH(int, level);
     QFETCH(float, height);
     const auto i = int16_t(index);
-    m_window->PlaceKnob(i, int16_t(level), PositionFromLevel(int16_t(level)));
-    m_window->SizeLevelBar(i);
-    COMPARE_BITS(m_window->Imgsh(index).Height(), height);
+    m_Window->PlaceKnob(i, int16_t(level), PositionFromLevel(int16_t(level)));
+    m_Window->SizeLevelBar(i);
+    COMPARE_BITS(m_Window->Imgsh(index).Height(), height);
     // Only the Height changes.
-    QCOMPARE(m_window->Imgsh(index).Top(), index < 8 ? 1440.0f : 5520.0f);
+    QCOMPARE(m_Window->Imgsh(index).Top(), index < 8 ? 1440.0f : 5520.0f);
 }
 
 // The bar follows wherever the knob stands, not where a Level would put it.
 void TstFaderStrip::sizeLevelBarReadsTheKnob()
 {
-    m_window->PicFSlider(3).SetTop(2000.5f);
-    m_window->SizeLevelBar(3);
-    COMPARE_BITS(m_window->Imgsh(3).Height(), 845.5f);
-    QCOMPARE(m_window->Imgsh(4).Height(), 2550.0f);
+    m_Window->PicFSlider(3).SetTop(2000.5f);
+    m_Window->SizeLevelBar(3);
+    COMPARE_BITS(m_Window->Imgsh(3).Height(), 845.5f);
+    QCOMPARE(m_Window->Imgsh(4).Height(), 2550.0f);
 }
 
 void TstFaderStrip::showLevelCaption_data()
@@ -231,16 +231,16 @@ void TstFaderStrip::showLevelCaption()
 {
     QFETCH(int, level);
     QFETCH(QString, caption);
-    m_window->ShowLevelCaption(9, double(level) / 100);
-    QCOMPARE(m_window->LblMeter(9).Caption(), caption);
-    QCOMPARE(m_window->LblMeter(8).Caption(), QStringLiteral("-27.55"));
+    m_Window->ShowLevelCaption(9, double(level) / 100);
+    QCOMPARE(m_Window->LblMeter(9).Caption(), caption);
+    QCOMPARE(m_Window->LblMeter(8).Caption(), QStringLiteral("-27.55"));
 }
 
 void TstFaderStrip::captionUsesTheLocaleSeparator()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    m_window->ShowLevelCaption(0, -275 / 100.0);
-    QCOMPARE(m_window->LblMeter(0).Caption(), QStringLiteral("-2,75"));
+    m_Window->ShowLevelCaption(0, -275 / 100.0);
+    QCOMPARE(m_Window->LblMeter(0).Caption(), QStringLiteral("-2,75"));
 }
 
 void TstFaderStrip::stripTable_data()
@@ -259,7 +259,7 @@ void TstFaderStrip::stripTable()
     QFETCH(int, index);
     QFETCH(bool, input);
     QFETCH(int, channel);
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     StateBlockType &block = Module1::StateBlock;
     const FaderStrip strip = w.Strip(int16_t(index));
     QCOMPARE(&strip.Knob, &w.PicFSlider(index));

@@ -18,13 +18,13 @@ private slots:
     {
         ResetModel();
         RecordMessageBoxes();
-        m_peer = std::make_unique<PeerDevice>();
-        m_window = std::make_unique<FrmMatrix>(m_peer->Settings());
+        m_Peer = std::make_unique<PeerDevice>();
+        m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());
     }
     void cleanup()
     {
-        m_window.reset();
-        m_peer.reset();
+        m_Window.reset();
+        m_Peer.reset();
     }
 
     void frame();
@@ -34,13 +34,13 @@ private slots:
     void openState();
 
 private:
-    std::unique_ptr<PeerDevice> m_peer;
-    std::unique_ptr<FrmMatrix> m_window;
+    std::unique_ptr<PeerDevice> m_Peer;
+    std::unique_ptr<FrmMatrix> m_Window;
 };
 
 void TstFrmMatrixDesign::frame()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     QCOMPARE(w.windowTitle(), QStringLiteral("KV3 Manager"));
     QCOMPARE(w.size(), QSize(1026, 633));
     QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -133,7 +133,7 @@ void TstFrmMatrixDesign::controls()
     QFETCH(bool, visible);
     QFETCH(bool, enabled);
     QFETCH(QSize, picture);
-    const Control &c = control(*m_window);
+    const Control &c = control(*m_Window);
     QCOMPARE(c.RectTwips(), twips);
     QCOMPARE(c.Visible(), visible);
     QCOMPARE(c.Enabled(), enabled);
@@ -146,7 +146,7 @@ void TstFrmMatrixDesign::controls()
 // Before the load handler runs, no two controls share a picture object.
 void TstFrmMatrixDesign::everyDesignPictureIsItsOwn()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     QList<const PictureControl *> controls = {&w.ImgOff,      &w.ImgOn,   &w.ImgMuteOff,
                                               &w.ImgMuteOn,   &w.ImgSolo, &w.PicEQSliderN,
                                               &w.PicEQSliderS};
@@ -164,7 +164,7 @@ void TstFrmMatrixDesign::everyDesignPictureIsItsOwn()
 // Shown: cells and buttons hold the templates' pictures; the rest keeps its design state.
 void TstFrmMatrixDesign::openState()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     w.Show();
     const Label &matrix = w.LblTxt(11);
     QCOMPARE(matrix.Index(), int16_t(11));
@@ -181,7 +181,7 @@ void TstFrmMatrixDesign::openState()
     QCOMPARE(Module1::SelectedFader, int16_t(0));
     // The link is opened last and has started its watchdog.
     QVERIFY(w.TimerLink.Enabled());
-    QVERIFY(m_peer->WaitForConnection());
+    QVERIFY(m_Peer->WaitForConnection());
 }
 
 QTEST_MAIN(TstFrmMatrixDesign)

@@ -53,14 +53,14 @@ private slots:
     {
         ResetModel();
         RecordMessageBoxes();
-        m_peer = std::make_unique<PeerDevice>();
-        m_window = std::make_unique<FrmMatrix>(m_peer->Settings());
-        m_window->Show();
+        m_Peer = std::make_unique<PeerDevice>();
+        m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());
+        m_Window->Show();
     }
     void cleanup()
     {
-        m_window.reset();
-        m_peer.reset();
+        m_Window.reset();
+        m_Peer.reset();
     }
 
     void cellOnIsGreen();
@@ -72,7 +72,7 @@ private slots:
 private:
     QImage Render() const
     {
-        return m_window->PicPanel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return m_Window->PicPanel.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
     // A control's rectangle in the rendered image: twips to pixels, inside PicPanel's border.
     QRect PixelRect(const Control &control) const
@@ -83,13 +83,13 @@ private:
             .translated(PanelBorder, PanelBorder);
     }
 
-    std::unique_ptr<PeerDevice> m_peer;
-    std::unique_ptr<FrmMatrix> m_window;
+    std::unique_ptr<PeerDevice> m_Peer;
+    std::unique_ptr<FrmMatrix> m_Window;
 };
 
 void TstPanelPixels::cellOnIsGreen()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     const QRect on = PixelRect(w.ImgMix(10)).adjusted(4, 4, -4, -4);
     const QRect off = PixelRect(w.ImgMix(11)).adjusted(4, 4, -4, -4);
     QCOMPARE(Count(Render(), on, IsGreen), 0);
@@ -101,7 +101,7 @@ void TstPanelPixels::cellOnIsGreen()
 
 void TstPanelPixels::mutedButtonIsLightBlue()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     const QRect button = PixelRect(w.ImgMuteIN(9));
     QCOMPARE(Count(Render(), button, IsLightBlue), 0);
     w.ToggleMute(9);
@@ -112,7 +112,7 @@ void TstPanelPixels::mutedButtonIsLightBlue()
 // The handshake reply shows the badge; "Matrix" stays readable in front of it.
 void TstPanelPixels::badgeLiesBehindTheCaption()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     const QRect badge = PixelRect(w.ImgSolo);
     const QRect caption = PixelRect(w.LblTxt(11)).intersected(badge);
     QCOMPARE(Count(Render(), badge, IsGreen), 0);
@@ -149,7 +149,7 @@ void TstPanelPixels::knobStandsWherePlaced()
     QFETCH(int, index);
     QFETCH(int, level);
     QFETCH(int, creamRow);
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     const auto i = int16_t(index);
     w.PlaceKnob(i, int16_t(level), PositionFromLevel(int16_t(level)));
     w.SizeLevelBar(i);

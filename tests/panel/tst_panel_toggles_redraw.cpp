@@ -30,8 +30,8 @@ private slots:
     void init();
     void cleanup()
     {
-        m_window.reset();
-        m_peer.reset();
+        m_Window.reset();
+        m_Peer.reset();
     }
 
     void firstClicksAfterStart();
@@ -58,35 +58,35 @@ private:
     void StartLinked();
     void Feed(const StateBlockType &block)
     {
-        m_window->Link().ProcessReceivedBytes(StateFrame(block));
+        m_Window->Link().ProcessReceivedBytes(StateFrame(block));
     }
     const StdPicture &Picture(Shown shown) const
     {
-        return shown == Shown::On ? m_window->ImgOn.Picture() : m_window->ImgOff.Picture();
+        return shown == Shown::On ? m_Window->ImgOn.Picture() : m_Window->ImgOff.Picture();
     }
 
-    std::unique_ptr<PeerDevice> m_peer;
-    std::unique_ptr<FrmMatrix> m_window;
+    std::unique_ptr<PeerDevice> m_Peer;
+    std::unique_ptr<FrmMatrix> m_Window;
 };
 
 void TstPanelTogglesRedraw::init()
 {
     ResetModel();
     RecordMessageBoxes();
-    m_peer = std::make_unique<PeerDevice>();
-    m_window = std::make_unique<FrmMatrix>(m_peer->Settings());
+    m_Peer = std::make_unique<PeerDevice>();
+    m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());
 }
 
 void TstPanelTogglesRedraw::StartLinked()
 {
-    m_window->Show();
-    QCOMPARE(m_peer->NextFrame().left(2), Hex("5C BF"));
+    m_Window->Show();
+    QCOMPARE(m_Peer->NextFrame().left(2), Hex("5C BF"));
     // Through the receive seam: a machine with no address but loopback would take the peer's
     // bytes on the socket for its own.
-    m_window->Link().ProcessReceivedBytes(
+    m_Window->Link().ProcessReceivedBytes(
         QByteArrayView(HandshakeReply.data(), qsizetype(HandshakeReply.size())));
-    QVERIFY(m_window->ImgSolo.Visible());
-    QCOMPARE(m_peer->NextFrame().left(3), Hex("5C BF 04"));
+    QVERIFY(m_Window->ImgSolo.Visible());
+    QCOMPARE(m_Peer->NextFrame().left(3), Hex("5C BF 04"));
 }
 
 // Before any state frame every cell shows off and every button not muted, while the model
@@ -95,14 +95,14 @@ void TstPanelTogglesRedraw::firstClicksAfterStart()
 {
     StartLinked();
     for (int n = 0; n < 64; ++n)
-        QCOMPARE(m_window->ImgMix(n).Picture().Handle(), m_window->ImgOff.Picture().Handle());
+        QCOMPARE(m_Window->ImgMix(n).Picture().Handle(), m_Window->ImgOff.Picture().Handle());
     for (int i = 0; i < 16; ++i)
-        QCOMPARE(m_window->ImgMuteIN(i).Picture().Handle(),
-                 m_window->ImgMuteOff.Picture().Handle());
-    m_window->ToggleCrosspoint(20);
-    QCOMPARE(m_window->ImgMix(20).Picture().Handle(), m_window->ImgOn.Picture().Handle());
-    m_window->ToggleMute(12);
-    QCOMPARE(m_window->ImgMuteIN(12).Picture().Handle(), m_window->ImgMuteOn.Picture().Handle());
+        QCOMPARE(m_Window->ImgMuteIN(i).Picture().Handle(),
+                 m_Window->ImgMuteOff.Picture().Handle());
+    m_Window->ToggleCrosspoint(20);
+    QCOMPARE(m_Window->ImgMix(20).Picture().Handle(), m_Window->ImgOn.Picture().Handle());
+    m_Window->ToggleMute(12);
+    QCOMPARE(m_Window->ImgMuteIN(12).Picture().Handle(), m_Window->ImgMuteOn.Picture().Handle());
     QCOMPARE(Module1::StateBlock.OutMutes[4], int16_t(1));
 }
 
@@ -124,20 +124,20 @@ void TstPanelTogglesRedraw::toggleCrosspoint()
     QFETCH(int, row);
     QFETCH(int, column);
     StartLinked();
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     StateBlockType expected{};
 
     w.ToggleCrosspoint(int16_t(index));
     QCOMPARE(w.ImgMix(index).Picture().Handle(), w.ImgOn.Picture().Handle());
     expected.CrosspointLevels[index] = 0;
     QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
-    QCOMPARE(m_peer->NextFrame(), CrosspointFrame(row, column, "00 00"));
+    QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(row, column, "00 00"));
 
     w.ToggleCrosspoint(int16_t(index));
     QCOMPARE(w.ImgMix(index).Picture().Handle(), w.ImgOff.Picture().Handle());
     expected.CrosspointLevels[index] = OffLevel;
     QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
-    QCOMPARE(m_peer->NextFrame(), CrosspointFrame(row, column, "C0 E0"));
+    QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(row, column, "C0 E0"));
 }
 
 void TstPanelTogglesRedraw::toggleMute_data()
@@ -158,7 +158,7 @@ void TstPanelTogglesRedraw::toggleMute()
     QFETCH(bool, input);
     QFETCH(int, channel);
     StartLinked();
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     const uint8_t code = input ? CodeInMute : CodeOutput;
     StateBlockType expected{};
     int16_t &entry = input ? expected.InMutes[channel] : expected.OutMutes[channel];
@@ -167,20 +167,20 @@ void TstPanelTogglesRedraw::toggleMute()
     QCOMPARE(w.ImgMuteIN(index).Picture().Handle(), w.ImgMuteOn.Picture().Handle());
     entry = 1;
     QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
-    QCOMPARE(m_peer->NextFrame(), MuteFrame(code, channel, 1));
+    QCOMPARE(m_Peer->NextFrame(), MuteFrame(code, channel, 1));
 
     w.ToggleMute(int16_t(index));
     QCOMPARE(w.ImgMuteIN(index).Picture().Handle(), w.ImgMuteOff.Picture().Handle());
     entry = 0;
     QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
-    QCOMPARE(m_peer->NextFrame(), MuteFrame(code, channel, 0));
+    QCOMPARE(m_Peer->NextFrame(), MuteFrame(code, channel, 0));
 }
 
 // A click before the connection is made changes the panel and the model; its frame is dropped
 // but the send path stays open, so the greeting and later clicks still go out.
 void TstPanelTogglesRedraw::clickBeforeTheConnection()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     w.Show();
     // Connecting: no event has run since the link was opened.
     w.ToggleCrosspoint(5);
@@ -192,9 +192,9 @@ void TstPanelTogglesRedraw::clickBeforeTheConnection()
     QVERIFY(!w.Link().SendFailed());
 
     // The greeting carries the crosspoint's level bytes the record kept (00 00 for on).
-    QCOMPARE(m_peer->NextFrame(), Hex("5C BF 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 00 00"));
+    QCOMPARE(m_Peer->NextFrame(), Hex("5C BF 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 00 00"));
     w.ToggleCrosspoint(5);
-    QCOMPARE(m_peer->NextFrame(), CrosspointFrame(0, 5, "C0 E0"));
+    QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(0, 5, "C0 E0"));
     QVERIFY(!w.Link().SendFailed());
 }
 
@@ -204,8 +204,8 @@ void TstPanelTogglesRedraw::clickBeforeTheConnection()
 void TstPanelTogglesRedraw::deviceClosesTheConnection()
 {
     StartLinked();
-    FrmMatrix &w = *m_window;
-    m_peer->CloseConnection();
+    FrmMatrix &w = *m_Window;
+    m_Peer->CloseConnection();
     QTRY_COMPARE_WITH_TIMEOUT(RecordedMessages(), QStringList{"Link Error"}, 20000);
     QVERIFY(!w.ImgSolo.Visible());
     QVERIFY(w.Link().SendFailed());
@@ -222,7 +222,7 @@ void TstPanelTogglesRedraw::deviceClosesTheConnection()
 
 void TstPanelTogglesRedraw::zeroBlock()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     w.Show();
     Feed(StateBlockType{});
     for (int n = 0; n < 64; ++n)
@@ -260,11 +260,11 @@ void TstPanelTogglesRedraw::redrawCrosspoint()
     QFETCH(Shown, before);
     QFETCH(Shown, after);
     StartLinked();
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     constexpr int cell = 42; // row 5, column 2
     if (before == Shown::On) {
         w.ToggleCrosspoint(cell);
-        m_peer->NextFrame();
+        m_Peer->NextFrame();
     }
     StateBlockType block{};
     block.CrosspointLevels[cell] = int16_t(value);
@@ -276,7 +276,7 @@ void TstPanelTogglesRedraw::redrawCrosspoint()
     w.ToggleCrosspoint(cell);
     const Shown toggled = after == Shown::On ? Shown::Off : Shown::On;
     QCOMPARE(w.ImgMix(cell).Picture().Handle(), Picture(toggled).Handle());
-    QCOMPARE(m_peer->NextFrame(), CrosspointFrame(5, 2, toggled == Shown::On ? "00 00" : "C0 E0"));
+    QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(5, 2, toggled == Shown::On ? "00 00" : "C0 E0"));
 }
 
 void TstPanelTogglesRedraw::redrawMute_data()
@@ -300,12 +300,12 @@ void TstPanelTogglesRedraw::redrawMute()
     QFETCH(int, value);
     QFETCH(bool, muted);
     StartLinked();
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     const bool input = index < 8;
     const int channel = index % 8;
     if (!muted) {
         w.ToggleMute(int16_t(index));
-        m_peer->NextFrame();
+        m_Peer->NextFrame();
     }
     StateBlockType block{};
     int16_t *mutes = input ? block.InMutes : block.OutMutes;
@@ -317,7 +317,7 @@ void TstPanelTogglesRedraw::redrawMute()
     QCOMPARE(w.ImgMuteIN((index + 8) % 16).Picture().Handle(), w.ImgMuteOff.Picture().Handle());
 
     w.ToggleMute(int16_t(index));
-    QCOMPARE(m_peer->NextFrame(),
+    QCOMPARE(m_Peer->NextFrame(),
              MuteFrame(input ? CodeInMute : CodeOutput, channel, muted ? 0 : 1));
 }
 
@@ -347,7 +347,7 @@ void TstPanelTogglesRedraw::redrawFader()
     QFETCH(float, top);
     QFETCH(float, height);
     QFETCH(QString, caption);
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     w.Show();
     StateBlockType block{};
     int16_t *levels = index < 8 ? block.InLevels : block.OutLevels;
@@ -366,20 +366,20 @@ void TstPanelTogglesRedraw::redrawFader()
 void TstPanelTogglesRedraw::redrawResetsTheKnobHighlight()
 {
     StartLinked();
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     Module1::SelectedFader = 11;
     w.PicFSlider(11).SetPicture(w.PicEQSliderS.Picture());
     Feed(StateBlockType{});
     QCOMPARE(w.PicFSlider(11).Picture().Handle(), w.PicEQSliderN.Picture().Handle());
     QCOMPARE(Module1::SelectedFader, int16_t(11));
     QVERIFY(!w.Dragging);
-    QVERIFY(m_peer->NothingMoreArrives());
+    QVERIFY(m_Peer->NothingMoreArrives());
 }
 
 // A cell with a negative value other than OffLevel keeps, after both, what it showed before.
 void TstPanelTogglesRedraw::sameBlockTwice()
 {
-    FrmMatrix &w = *m_window;
+    FrmMatrix &w = *m_Window;
     w.Show();
     StateBlockType block{};
     for (int n = 0; n < 64; ++n)

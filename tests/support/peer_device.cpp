@@ -6,21 +6,21 @@
 
 PeerDevice::PeerDevice()
 {
-    QVERIFY(m_server.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(m_Server.listen(QHostAddress::LocalHost, 0));
 }
 
 LinkSettings PeerDevice::Settings() const
 {
-    return {QStringLiteral("127.0.0.1"), m_server.serverPort()};
+    return {QStringLiteral("127.0.0.1"), m_Server.serverPort()};
 }
 
 bool PeerDevice::WaitForConnection()
 {
-    if (!m_socket && !m_server.waitForNewConnection(10000))
+    if (!m_Socket && !m_Server.waitForNewConnection(10000))
         return false;
-    if (!m_socket)
-        m_socket.reset(m_server.nextPendingConnection());
-    return m_socket != nullptr;
+    if (!m_Socket)
+        m_Socket.reset(m_Server.nextPendingConnection());
+    return m_Socket != nullptr;
 }
 
 QByteArray PeerDevice::NextFrame()
@@ -29,26 +29,26 @@ QByteArray PeerDevice::NextFrame()
         return {};
     const bool whole = QTest::qWaitFor(
         [this] {
-            m_received += m_socket->readAll();
-            return m_received.size() >= qsizetype(CommandFrameSize);
+            m_Received += m_Socket->readAll();
+            return m_Received.size() >= qsizetype(CommandFrameSize);
         },
         10000);
     if (!whole)
         return {};
-    const QByteArray frame = m_received.left(CommandFrameSize);
-    m_received.remove(0, frame.size());
+    const QByteArray frame = m_Received.left(CommandFrameSize);
+    m_Received.remove(0, frame.size());
     return frame;
 }
 
 void PeerDevice::CloseConnection()
 {
     QVERIFY2(WaitForConnection(), "the panel never connected");
-    m_socket->disconnectFromHost();
+    m_Socket->disconnectFromHost();
 }
 
 bool PeerDevice::NothingMoreArrives()
 {
     QTest::qWait(200);
-    m_received += m_socket->readAll();
-    return m_received.isEmpty();
+    m_Received += m_Socket->readAll();
+    return m_Received.isEmpty();
 }

@@ -29,7 +29,7 @@ public:
     bool NothingMoreArrives();
 
 private:
-    QTcpServer m_server;
-    std::unique_ptr<QTcpSocket> m_socket;
-    QByteArray m_received;
+    QTcpServer m_Server;
+    std::unique_ptr<QTcpSocket> m_Socket;
+    QByteArray m_Received;
 };

@@ -11,9 +11,9 @@ bool IsSecondHeaderByte(uint8_t byte)
 
 void CommandFrameParser::Feed(QByteArrayView bytes)
 {
-    Pending.append(bytes.data(), bytes.size());
-    const auto *data = reinterpret_cast<const uint8_t *>(Pending.constData());
-    const qsizetype size = Pending.size();
+    m_Pending.append(bytes.data(), bytes.size());
+    const auto *data = reinterpret_cast<const uint8_t *>(m_Pending.constData());
+    const qsizetype size = m_Pending.size();
     qsizetype pos = 0;
     qsizetype junk = 0;
     const auto reportJunk = [&] {
@@ -44,5 +44,5 @@ void CommandFrameParser::Feed(QByteArrayView bytes)
             OnFrame(frame);
     }
     reportJunk();
-    Pending.remove(0, pos);
+    m_Pending.remove(0, pos);
 }

@@ -23,5 +23,5 @@ public:
     void Feed(QByteArrayView bytes);
 
 private:
-    QByteArray Pending;
+    QByteArray m_Pending;
 };

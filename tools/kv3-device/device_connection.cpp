@@ -16,42 +16,42 @@ QString TxLine(qsizetype count, const char *what)
 
 DeviceConnection::DeviceConnection(QTcpSocket *socket, DeviceState &state,
                                    const DeviceOptions &options, DeviceLog &log, QObject *parent)
-    : QObject(parent), Socket(socket), State(state), Options(options), Log(log),
-      Out(*socket, options.Chunk)
+    : QObject(parent), m_Socket(socket), m_State(state), m_Options(options), m_Log(log),
+      m_Out(*socket, options.Chunk)
 {
-    Socket->setParent(this);
-    Parser.OnFrame = [this](const CommandFrameBytes &frame) { Handle(frame); };
-    Parser.OnJunk = [this](qsizetype count) {
-        Log.Line(QStringLiteral("rx-junk %1 bytes").arg(count));
+    m_Socket->setParent(this);
+    m_Parser.OnFrame = [this](const CommandFrameBytes &frame) { Handle(frame); };
+    m_Parser.OnJunk = [this](qsizetype count) {
+        m_Log.Line(QStringLiteral("rx-junk %1 bytes").arg(count));
     };
-    connect(Socket, &QTcpSocket::readyRead, this, &DeviceConnection::ReadWaiting);
-    connect(Socket, &QTcpSocket::disconnected, this, &DeviceConnection::Finished);
-    if (Options.Flood > 0)
-        Out.SendJunk(Options.Flood, [this] { Log.Line(QStringLiteral("flood-done")); });
+    connect(m_Socket, &QTcpSocket::readyRead, this, &DeviceConnection::ReadWaiting);
+    connect(m_Socket, &QTcpSocket::disconnected, this, &DeviceConnection::Finished);
+    if (m_Options.Flood > 0)
+        m_Out.SendJunk(m_Options.Flood, [this] { m_Log.Line(QStringLiteral("flood-done")); });
 }
 
 void DeviceConnection::Drop()
 {
-    Closing = true;
-    Socket->abort();
+    m_Closing = true;
+    m_Socket->abort();
 }
 
 void DeviceConnection::ReadWaiting()
 {
-    const QByteArray bytes = Socket->readAll();
-    if (!Closing)
-        Parser.Feed(bytes);
+    const QByteArray bytes = m_Socket->readAll();
+    if (!m_Closing)
+        m_Parser.Feed(bytes);
 }
 
 void DeviceConnection::Handle(const CommandFrameBytes &frame)
 {
-    if (Closing)
+    if (m_Closing)
         return; // the rest of a batch that came with the greeting that closed it
     const DeviceCommand command = DecodeCommand(frame);
     const QByteArray raw(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
-    Log.Line(QStringLiteral("rx %1 %2")
-                 .arg(QString::fromLatin1(raw.toHex(' ').toUpper()), DescribeCommand(command)));
-    State.Apply(command);
+    m_Log.Line(QStringLiteral("rx %1 %2")
+                   .arg(QString::fromLatin1(raw.toHex(' ').toUpper()), DescribeCommand(command)));
+    m_State.Apply(command);
     if (command.What == DeviceCommand::Kind::Greeting)
         ReplyToGreeting();
     else if (command.What == DeviceCommand::Kind::StateRequest)
@@ -60,43 +60,43 @@ void DeviceConnection::Handle(const CommandFrameBytes &frame)
 
 void DeviceConnection::ReplyToGreeting()
 {
-    if (Options.CloseAfterGreeting) {
+    if (m_Options.CloseAfterGreeting) {
         Close();
         return;
     }
-    if (Options.Silent)
+    if (m_Options.Silent)
         return;
     const QByteArray reply(reinterpret_cast<const char *>(HandshakeReply.data()),
                            qsizetype(HandshakeReply.size()));
-    Out.Send(reply, [this, size = reply.size()] { Log.Line(TxLine(size, "handshake-reply")); });
+    m_Out.Send(reply, [this, size = reply.size()] { m_Log.Line(TxLine(size, "handshake-reply")); });
 }
 
 void DeviceConnection::ReplyToStateRequest()
 {
-    if (Options.Silent)
+    if (m_Options.Silent)
         return;
-    if (Options.JunkPrefix > 0) {
-        const qint64 count = Options.JunkPrefix;
-        Out.SendJunk(count, [this, count] { Log.Line(TxLine(count, "junk")); });
+    if (m_Options.JunkPrefix > 0) {
+        const qint64 count = m_Options.JunkPrefix;
+        m_Out.SendJunk(count, [this, count] { m_Log.Line(TxLine(count, "junk")); });
     }
-    const QByteArray frame = State.StateFrame();
-    if (Options.CloseMidFrame) {
-        Out.Send(frame.left(MidFrameBytes), [this] {
-            Log.Line(TxLine(MidFrameBytes, "partial-state-frame"));
+    const QByteArray frame = m_State.StateFrame();
+    if (m_Options.CloseMidFrame) {
+        m_Out.Send(frame.left(MidFrameBytes), [this] {
+            m_Log.Line(TxLine(MidFrameBytes, "partial-state-frame"));
             Close();
         });
         return;
     }
-    Out.Send(frame, [this, size = frame.size()] {
-        Log.Line(TxLine(size, "state-frame"));
-        if (Options.CloseAfterStateFrame)
+    m_Out.Send(frame, [this, size = frame.size()] {
+        m_Log.Line(TxLine(size, "state-frame"));
+        if (m_Options.CloseAfterStateFrame)
             Close();
     });
 }
 
 void DeviceConnection::Close()
 {
-    Closing = true;
+    m_Closing = true;
     // Whatever is already handed to the socket still goes out before the close.
-    Socket->disconnectFromHost();
+    m_Socket->disconnectFromHost();
 }

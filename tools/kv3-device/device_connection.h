@@ -35,11 +35,11 @@ private:
     void ReplyToStateRequest();
     void Close();
 
-    QTcpSocket *Socket;
-    DeviceState &State;
-    const DeviceOptions &Options;
-    DeviceLog &Log;
-    CommandFrameParser Parser;
-    Outbox Out;
-    bool Closing = false;
+    QTcpSocket *m_Socket;
+    DeviceState &m_State;
+    const DeviceOptions &m_Options;
+    DeviceLog &m_Log;
+    CommandFrameParser m_Parser;
+    Outbox m_Out;
+    bool m_Closing = false;
 };

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-DeviceLog::DeviceLog(bool quiet) : Quiet(quiet) {}
+DeviceLog::DeviceLog(bool quiet) : m_Quiet(quiet) {}
 
 void DeviceLog::Listening(const QString &address, quint16 port)
 {
@@ -11,7 +11,7 @@ void DeviceLog::Listening(const QString &address, quint16 port)
 
 void DeviceLog::Line(const QString &text)
 {
-    if (!Quiet)
+    if (!m_Quiet)
         Write(text);
 }
 

@@ -17,5 +17,5 @@ public:
 private:
     void Write(const QString &text);
 
-    bool Quiet;
+    bool m_Quiet;
 };

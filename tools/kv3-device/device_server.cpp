@@ -7,32 +7,32 @@
 #include <cstdio>
 
 DeviceServer::DeviceServer(const DeviceOptions &options, DeviceLog &log, QObject *parent)
-    : QObject(parent), Options(options), Log(log)
+    : QObject(parent), m_Options(options), m_Log(log)
 {
-    connect(&Server, &QTcpServer::newConnection, this, &DeviceServer::Accept);
+    connect(&m_Server, &QTcpServer::newConnection, this, &DeviceServer::Accept);
 }
 
 bool DeviceServer::Listen()
 {
-    if (!Server.listen(Options.Address, Options.Port)) {
+    if (!m_Server.listen(m_Options.Address, m_Options.Port)) {
         std::fprintf(stderr, "kv3-device: cannot listen on %s:%u: %s\n",
-                     qPrintable(Options.Address.toString()), unsigned(Options.Port),
-                     qPrintable(Server.errorString()));
+                     qPrintable(m_Options.Address.toString()), unsigned(m_Options.Port),
+                     qPrintable(m_Server.errorString()));
         return false;
     }
-    Log.Listening(Server.serverAddress().toString(), Server.serverPort());
+    m_Log.Listening(m_Server.serverAddress().toString(), m_Server.serverPort());
     return true;
 }
 
 void DeviceServer::Accept()
 {
-    while (QTcpSocket *socket = Server.nextPendingConnection()) {
-        if (Current) {
-            Current->Drop();
-            Current->deleteLater();
+    while (QTcpSocket *socket = m_Server.nextPendingConnection()) {
+        if (m_Current) {
+            m_Current->Drop();
+            m_Current->deleteLater();
         }
-        auto *connection = new DeviceConnection(socket, State, Options, Log, this);
+        auto *connection = new DeviceConnection(socket, m_State, m_Options, m_Log, this);
         connect(connection, &DeviceConnection::Finished, connection, &QObject::deleteLater);
-        Current = connection;
+        m_Current = connection;
     }
 }

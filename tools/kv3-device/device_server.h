@@ -26,9 +26,9 @@ public:
 private:
     void Accept();
 
-    const DeviceOptions &Options;
-    DeviceLog &Log;
-    DeviceState State;
-    QTcpServer Server;
-    QPointer<DeviceConnection> Current;
+    const DeviceOptions &m_Options;
+    DeviceLog &m_Log;
+    DeviceState m_State;
+    QTcpServer m_Server;
+    QPointer<DeviceConnection> m_Current;
 };

@@ -8,7 +8,7 @@ DeviceState::DeviceState()
 {
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column)
-            Values.CrosspointLevels[row * 8 + column] = row == column ? 0 : OffLevel;
+            m_Values.CrosspointLevels[row * 8 + column] = row == column ? 0 : OffLevel;
     }
 }
 
@@ -17,19 +17,19 @@ void DeviceState::Apply(const DeviceCommand &command)
     using Kind = DeviceCommand::Kind;
     switch (command.What) {
     case Kind::Crosspoint:
-        Values.CrosspointLevels[command.Channel * 8 + command.Input] = command.Level;
+        m_Values.CrosspointLevels[command.Channel * 8 + command.Input] = command.Level;
         break;
     case Kind::InMute:
-        Values.InMutes[command.Channel] = command.Muted ? 1 : 0;
+        m_Values.InMutes[command.Channel] = command.Muted ? 1 : 0;
         break;
     case Kind::OutMute:
-        Values.OutMutes[command.Channel] = command.Muted ? 1 : 0;
+        m_Values.OutMutes[command.Channel] = command.Muted ? 1 : 0;
         break;
     case Kind::InLevel:
-        Values.InLevels[command.Channel] = command.Level;
+        m_Values.InLevels[command.Channel] = command.Level;
         break;
     case Kind::OutLevel:
-        Values.OutLevels[command.Channel] = command.Level;
+        m_Values.OutLevels[command.Channel] = command.Level;
         break;
     case Kind::Greeting:
     case Kind::StateRequest:
@@ -47,6 +47,6 @@ QByteArray DeviceState::StateFrame() const
     frame.append(char(StateBlockWordCount));
     frame.append(3, '\0'); // two unused bytes, then page 0
     // The block is little-endian in memory as on the wire.
-    frame.append(reinterpret_cast<const char *>(&Values), qsizetype(sizeof Values));
+    frame.append(reinterpret_cast<const char *>(&m_Values), qsizetype(sizeof m_Values));
     return frame;
 }

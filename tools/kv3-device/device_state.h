@@ -18,8 +18,8 @@ public:
     // The 198-byte state frame of page 0 that carries the block.
     QByteArray StateFrame() const;
 
-    const StateBlockType &Block() const { return Values; }
+    const StateBlockType &Block() const { return m_Values; }
 
 private:
-    StateBlockType Values{};
+    StateBlockType m_Values{};
 };

@@ -6,9 +6,9 @@ QByteArray JunkSource::Take(qsizetype count)
 {
     QByteArray bytes(count, Qt::Uninitialized);
     for (qsizetype i = 0; i < count; ++i) {
-        while (Next == StateHeader[0] || Next == HandshakeReply[0])
-            ++Next;
-        bytes[i] = char(Next++);
+        while (m_Next == StateHeader[0] || m_Next == HandshakeReply[0])
+            ++m_Next;
+        bytes[i] = char(m_Next++);
     }
     return bytes;
 }

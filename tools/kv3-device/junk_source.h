@@ -13,5 +13,5 @@ public:
     QByteArray Take(qsizetype count);
 
 private:
-    uint8_t Next = 0;
+    uint8_t m_Next = 0;
 };

@@ -41,10 +41,10 @@ private:
     // Up to limit bytes from the front items; the callbacks of the items it ends join finished.
     QByteArray TakeNext(qint64 limit, std::vector<std::function<void()>> &finished);
 
-    QTcpSocket &Socket;
-    qint64 Chunk;
-    std::deque<Item> Items;
-    JunkSource Junk;
-    QTimer ChunkPause;
-    bool Pumping = false;
+    QTcpSocket &m_Socket;
+    qint64 m_Chunk;
+    std::deque<Item> m_Items;
+    JunkSource m_Junk;
+    QTimer m_ChunkPause;
+    bool m_Pumping = false;
 };
