@@ -19,8 +19,8 @@ void DeviceLink::OpenLink()
 {
     if (WskMatrix.Protocol() != sckTCPProtocol)
         WskMatrix.SetProtocol(sckTCPProtocol);
-    WskMatrix.SetRemoteHost(m_Settings.address);
-    WskMatrix.SetRemotePort(m_Settings.port);
+    WskMatrix.SetRemoteHost(m_Settings.Address);
+    WskMatrix.SetRemotePort(m_Settings.Port);
     WskMatrix.Connect();
     // Stopped by the handshake reply; if none comes, its tick reports the link error.
     m_View.SetLinkTimerEnabled(true);

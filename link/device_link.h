@@ -15,8 +15,8 @@ class LinkView;
 // Where the link connects; the program uses the built-in defaults.
 struct LinkSettings
 {
-    QString address = QString::fromLatin1(DeviceAddress);
-    quint16 port = DevicePort;
+    QString Address = QString::fromLatin1(DeviceAddress);
+    quint16 Port = DevicePort;
 };
 
 // The one connection to the device: the send path of every command frame, the greeting and

@@ -47,15 +47,15 @@ ControlArray<Label> ArrayOfOne(Label &member, int16_t index)
 // The pictures as loaded once; every control gets its own copy with its own handle.
 struct DesignPictures
 {
-    StdPicture background = StdPicture::Load(QStringLiteral(":/assets/background.png"));
-    StdPicture knobNormal = StdPicture::Load(QStringLiteral(":/assets/knob_normal.png"));
-    StdPicture knobSelected = StdPicture::Load(QStringLiteral(":/assets/knob_selected.png"));
-    StdPicture barStrip = StdPicture::Load(QStringLiteral(":/assets/bar_strip.png"));
-    StdPicture muteOff = StdPicture::Load(QStringLiteral(":/assets/mute_off.png"));
-    StdPicture muteOn = StdPicture::Load(QStringLiteral(":/assets/mute_on.png"));
-    StdPicture cellOff = StdPicture::Load(QStringLiteral(":/assets/cell_off.png"));
-    StdPicture cellOn = StdPicture::Load(QStringLiteral(":/assets/cell_on.png"));
-    StdPicture linkBadge = StdPicture::Load(QStringLiteral(":/assets/link_badge.png"));
+    StdPicture Background = StdPicture::Load(QStringLiteral(":/assets/background.png"));
+    StdPicture KnobNormal = StdPicture::Load(QStringLiteral(":/assets/knob_normal.png"));
+    StdPicture KnobSelected = StdPicture::Load(QStringLiteral(":/assets/knob_selected.png"));
+    StdPicture BarStrip = StdPicture::Load(QStringLiteral(":/assets/bar_strip.png"));
+    StdPicture MuteOff = StdPicture::Load(QStringLiteral(":/assets/mute_off.png"));
+    StdPicture MuteOn = StdPicture::Load(QStringLiteral(":/assets/mute_on.png"));
+    StdPicture CellOff = StdPicture::Load(QStringLiteral(":/assets/cell_off.png"));
+    StdPicture CellOn = StdPicture::Load(QStringLiteral(":/assets/cell_on.png"));
+    StdPicture LinkBadge = StdPicture::Load(QStringLiteral(":/assets/link_badge.png"));
 };
 
 } // namespace
@@ -99,7 +99,7 @@ void FrmMatrix::SetDesignState()
     // The only control that takes the focus; it has it from the moment the window opens.
     PicPanel.setFocusPolicy(Qt::StrongFocus);
     PicPanel.setFont(PanelFont(9));
-    PicPanel.SetPicture(pictures.background.Copy());
+    PicPanel.SetPicture(pictures.Background.Copy());
     PicPanel.MouseDown = std::bind_front(&FrmMatrix::BeginFaderDrag, this);
     PicPanel.MouseMove = std::bind_front(&FrmMatrix::DragFader, this);
     PicPanel.MouseUp = std::bind_front(&FrmMatrix::EndFaderDrag, this);
@@ -111,7 +111,7 @@ void FrmMatrix::SetDesignState()
         PictureBox &knob = PicFSlider(i);
         knob.Move(7980 + 945 * channel, input ? 2480 : 6720, KnobWidth, KnobHeight);
         knob.SetEnabled(false);
-        knob.SetPicture(pictures.knobNormal.Copy());
+        knob.SetPicture(pictures.KnobNormal.Copy());
 
         Label &meter = LblMeter(i);
         meter.Move(MeterLeft[channel], input ? 1080 : 5160, 855, 255);
@@ -123,20 +123,20 @@ void FrmMatrix::SetDesignState()
         Image &bar = Imgsh(i);
         bar.Move(BarLeft[channel], input ? 1440 : 5520, 90, 2550);
         bar.SetEnabled(false);
-        bar.SetPicture(pictures.barStrip.Copy());
+        bar.SetPicture(pictures.BarStrip.Copy());
 
         Image &mute = ImgMuteIN(i);
         mute.Move(7660 + 950 * channel, input ? 4160 : 8240, MuteWidth, MuteHeight);
-        mute.SetPicture(pictures.muteOff.Copy());
+        mute.SetPicture(pictures.MuteOff.Copy());
         mute.Click = [this](int16_t index) { ToggleMute(index); };
     }
 
     PicEQSliderN.Move(5040, 8160, KnobWidth, KnobHeight);
     PicEQSliderN.SetVisible(false);
-    PicEQSliderN.SetPicture(pictures.knobNormal.Copy());
+    PicEQSliderN.SetPicture(pictures.KnobNormal.Copy());
     PicEQSliderS.Move(4560, 8160, KnobWidth, KnobHeight);
     PicEQSliderS.SetVisible(false);
-    PicEQSliderS.SetPicture(pictures.knobSelected.Copy());
+    PicEQSliderS.SetPicture(pictures.KnobSelected.Copy());
 
     Lin.SetEnds(8160, 1680, 8160, 3720);
     Lin.SetVisible(false);
@@ -145,27 +145,27 @@ void FrmMatrix::SetDesignState()
 
     ImgMuteOff.Move(5280, 7680, MuteWidth, MuteHeight);
     ImgMuteOff.SetVisible(false);
-    ImgMuteOff.SetPicture(pictures.muteOff.Copy());
+    ImgMuteOff.SetPicture(pictures.MuteOff.Copy());
     ImgMuteOn.Move(3720, 7560, MuteWidth, MuteHeight);
     ImgMuteOn.SetVisible(false);
-    ImgMuteOn.SetPicture(pictures.muteOn.Copy());
+    ImgMuteOn.SetPicture(pictures.MuteOn.Copy());
 
     for (int n = 0; n < 64; ++n) {
         Image &cell = ImgMix(n);
         cell.Move(150 + 830 * (n % 8), 1980 + 620 * (n / 8), CellWidth, CellHeight);
-        cell.SetPicture(pictures.cellOff.Copy());
+        cell.SetPicture(pictures.CellOff.Copy());
         cell.Click = [this](int16_t index) { ToggleCrosspoint(index); };
     }
     ImgOff.Move(2160, 7560, CellWidth, CellHeight);
     ImgOff.SetVisible(false);
-    ImgOff.SetPicture(pictures.cellOff.Copy());
+    ImgOff.SetPicture(pictures.CellOff.Copy());
     ImgOn.Move(600, 7440, CellWidth, CellHeight);
     ImgOn.SetVisible(false);
-    ImgOn.SetPicture(pictures.cellOn.Copy());
+    ImgOn.SetPicture(pictures.CellOn.Copy());
 
     ImgSolo.Move(0, 0, 1185, 345);
     ImgSolo.SetVisible(false);
-    ImgSolo.SetPicture(pictures.linkBadge.Copy());
+    ImgSolo.SetPicture(pictures.LinkBadge.Copy());
 
     Label &caption = LblTxt(11);
     caption.Move(240, 15, 765, 315);

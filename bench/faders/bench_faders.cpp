@@ -32,26 +32,26 @@ constexpr int PatienceMs = 10000;
 // then only reads. Every wait is bounded; failure says which one ran out.
 struct LinkedPanel
 {
-    QTcpServer server;
-    std::unique_ptr<FrmMatrix> window;
-    std::unique_ptr<QTcpSocket> peer;
-    std::string failure;
+    QTcpServer Server;
+    std::unique_ptr<FrmMatrix> Window;
+    std::unique_ptr<QTcpSocket> Peer;
+    std::string Failure;
 
     // Links the window; on failure the benchmark is marked failed with the reason.
     bool Start(benchmark::State &state)
     {
         if (Link())
             return true;
-        state.SkipWithError(failure.c_str());
+        state.SkipWithError(Failure.c_str());
         return false;
     }
 
     // True, with the benchmark marked failed, once a wait has run out.
     bool Failed(benchmark::State &state)
     {
-        if (failure.empty())
+        if (Failure.empty())
             return false;
-        state.SkipWithError(failure.c_str());
+        state.SkipWithError(Failure.c_str());
         return true;
     }
 
@@ -60,25 +60,25 @@ struct LinkedPanel
         Module1::StateBlock = {};
         Module1::CommandRecord = {};
         Module1::SelectedFader = 0;
-        if (!server.listen(QHostAddress::LocalHost, 0)) {
-            failure = "the peer could not listen on 127.0.0.1";
+        if (!Server.listen(QHostAddress::LocalHost, 0)) {
+            Failure = "the peer could not listen on 127.0.0.1";
             return false;
         }
-        window = std::make_unique<FrmMatrix>(LinkSettings{"127.0.0.1", server.serverPort()});
-        window->Show();
+        Window = std::make_unique<FrmMatrix>(LinkSettings{"127.0.0.1", Server.serverPort()});
+        Window->Show();
         // The peer stands for a device on the network. On a machine whose only IPv4 address
         // is loopback, the panel would take it for the machine itself and leave its bytes
         // unread; any other address keeps the panel reading.
-        window->Link().WskMatrix.SetLocalIP(QStringLiteral("192.0.2.1"));
-        if (!server.waitForNewConnection(PatienceMs)) {
-            failure = "the panel did not connect to the peer in time";
+        Window->Link().WskMatrix.SetLocalIP(QStringLiteral("192.0.2.1"));
+        if (!Server.waitForNewConnection(PatienceMs)) {
+            Failure = "the panel did not connect to the peer in time";
             return false;
         }
-        peer.reset(server.nextPendingConnection());
+        Peer.reset(Server.nextPendingConnection());
         if (!ReadFrames(1, "the greeting"))
             return false;
         // Without the reply the link's one-second timer would report "Link Error".
-        peer->write(reinterpret_cast<const char *>(HandshakeReply.data()),
+        Peer->write(reinterpret_cast<const char *>(HandshakeReply.data()),
                     qint64(HandshakeReply.size()));
         return ReadFrames(1, "the state request that answers the handshake reply");
     }
@@ -91,7 +91,7 @@ struct LinkedPanel
         const QDeadlineTimer deadline(PatienceMs);
         while (wanted > 0) {
             if (deadline.hasExpired()) {
-                failure = QStringLiteral("the peer waited %1 ms for %2 and got %3 of %4 bytes")
+                Failure = QStringLiteral("the peer waited %1 ms for %2 and got %3 of %4 bytes")
                               .arg(PatienceMs)
                               .arg(QLatin1String(what))
                               .arg(size - wanted)
@@ -101,14 +101,14 @@ struct LinkedPanel
             }
             // The panel's socket may still hold bytes until its own events run.
             QCoreApplication::processEvents();
-            if (peer->bytesAvailable() == 0 && !peer->waitForReadyRead(10))
+            if (Peer->bytesAvailable() == 0 && !Peer->waitForReadyRead(10))
                 continue;
-            wanted -= peer->read(wanted).size();
+            wanted -= Peer->read(wanted).size();
         }
         return true;
     }
 
-    PictureBoxWindow &Panel() { return window->PicPanel; }
+    PictureBoxWindow &Panel() { return Window->PicPanel; }
 };
 
 // Widget coordinates of a pixel of PicPanel's own space, inside its 2-pixel border.
@@ -227,8 +227,8 @@ void BurstOfMoves(benchmark::State &state)
     if (linked.Failed(state))
         return;
     // Anything beyond the expected bytes would be a frame sent for an unchanged Level.
-    linked.peer->waitForReadyRead(200);
-    frames += linked.peer->bytesAvailable() / qint64(CommandFrameSize);
+    linked.Peer->waitForReadyRead(200);
+    frames += linked.Peer->bytesAvailable() / qint64(CommandFrameSize);
     state.counters["frames_per_burst"] = double(frames) / double(state.iterations());
     state.counters["changes_per_burst"] = double(changes) / double(state.iterations());
     state.counters["us_per_move"] =

@@ -63,20 +63,20 @@ void ReceiveEvents(benchmark::State &state, bool frames)
     state.SetBytesProcessed(state.iterations() * eventSize);
 }
 
-void BM_ReceiveStateFrames(benchmark::State &state)
+void ReceiveStateFrames(benchmark::State &state)
 {
     ReceiveEvents(state, true);
 }
-void BM_ReceiveNoHeader(benchmark::State &state)
+void ReceiveNoHeader(benchmark::State &state)
 {
     ReceiveEvents(state, false);
 }
 
-BENCHMARK(BM_ReceiveStateFrames)->Arg(1024)->Arg(32 * 1024);
-BENCHMARK(BM_ReceiveNoHeader)->Arg(1024)->Arg(32 * 1024);
+BENCHMARK(ReceiveStateFrames)->Arg(1024)->Arg(32 * 1024);
+BENCHMARK(ReceiveNoHeader)->Arg(1024)->Arg(32 * 1024);
 
 // Filling, building and handing one panel command to a connected socket on loopback.
-void BM_SendCommandFrame(benchmark::State &state)
+void SendCommandFrame(benchmark::State &state)
 {
     QTcpServer server;
     if (!server.listen(QHostAddress::LocalHost, 0)) {
@@ -112,7 +112,7 @@ void BM_SendCommandFrame(benchmark::State &state)
         state.SkipWithError("the loopback peer refused a frame");
 }
 
-BENCHMARK(BM_SendCommandFrame)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(SendCommandFrame)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -41,9 +41,9 @@ uint16_t Word(int value)
 // Each button's messages and its number in the run time's events (1 left, 2 right, 4 middle).
 struct ButtonMessages
 {
-    Qt::MouseButton button;
-    UINT down, up, doubleClick;
-    int16_t number;
+    Qt::MouseButton Button;
+    UINT Down, Up, DoubleClick;
+    int16_t Number;
 };
 
 constexpr ButtonMessages ButtonTable[] = {
@@ -55,7 +55,7 @@ constexpr ButtonMessages ButtonTable[] = {
 const ButtonMessages *MessagesOf(Qt::MouseButton button)
 {
     for (const ButtonMessages &entry : ButtonTable)
-        if (entry.button == button)
+        if (entry.Button == button)
             return &entry;
     return nullptr;
 }
@@ -86,18 +86,18 @@ int16_t ShiftState(WPARAM flags)
 struct PictureBoxWindow::Private
 {
     // Images, lines and labels in creation order, painted first.
-    std::vector<std::unique_ptr<Control>> behind;
-    // Picture boxes in creation order, painted in front of everything in `behind`.
-    std::vector<std::unique_ptr<PictureBox>> boxes;
-    StdPicture picture;
-    int border = 0;
-    HWND window = 0;
+    std::vector<std::unique_ptr<Control>> Behind;
+    // Picture boxes in creation order, painted in front of everything in Behind.
+    std::vector<std::unique_ptr<PictureBox>> Boxes;
+    StdPicture Picture;
+    int Border = 0;
+    HWND Window = 0;
     // The procedure stays in the table after the box is gone; it must then do nothing.
-    std::shared_ptr<PictureBoxWindow *> procedureTarget;
+    std::shared_ptr<PictureBoxWindow *> ProcedureTarget;
     // The image that took a press holds the mouse until every button is up again.
-    Image *pressedImage = nullptr;
+    Image *PressedImage = nullptr;
     // Buttons whose press went out as a message and whose release is still owed.
-    Qt::MouseButtons owedReleases;
+    Qt::MouseButtons OwedReleases;
 };
 
 PictureBoxWindow::PictureBoxWindow(QWidget *parent)
@@ -106,18 +106,18 @@ PictureBoxWindow::PictureBoxWindow(QWidget *parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    d->procedureTarget = std::make_shared<PictureBoxWindow *>(this);
+    d->ProcedureTarget = std::make_shared<PictureBoxWindow *>(this);
     const int32_t procedure = RegisterWindowProcedure(
-        [target = d->procedureTarget](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+        [target = d->ProcedureTarget](HWND, UINT message, WPARAM wParam, LPARAM lParam) {
             return *target ? (*target)->HandleMessage(message, wParam, lParam) : 0;
         });
-    d->window = CreateWindowHandle(procedure);
+    d->Window = CreateWindowHandle(procedure);
 }
 
 PictureBoxWindow::~PictureBoxWindow()
 {
-    *d->procedureTarget = nullptr;
-    DestroyWindowHandle(d->window);
+    *d->ProcedureTarget = nullptr;
+    DestroyWindowHandle(d->Window);
 }
 
 template <class T>
@@ -130,23 +130,23 @@ static T &Adopt(std::vector<std::unique_ptr<Control>> &controls, std::unique_ptr
 
 Image &PictureBoxWindow::AddImage()
 {
-    return Adopt(d->behind, std::make_unique<Image>(*this));
+    return Adopt(d->Behind, std::make_unique<Image>(*this));
 }
 
 Label &PictureBoxWindow::AddLabel()
 {
-    return Adopt(d->behind, std::make_unique<Label>(*this));
+    return Adopt(d->Behind, std::make_unique<Label>(*this));
 }
 
 Line &PictureBoxWindow::AddLine()
 {
-    return Adopt(d->behind, std::make_unique<Line>(*this));
+    return Adopt(d->Behind, std::make_unique<Line>(*this));
 }
 
 PictureBox &PictureBoxWindow::AddPictureBox()
 {
-    d->boxes.push_back(std::make_unique<PictureBox>(*this));
-    return *d->boxes.back();
+    d->Boxes.push_back(std::make_unique<PictureBox>(*this));
+    return *d->Boxes.back();
 }
 
 template <class T, class Add> static ControlArray<T> AddArray(int count, Add add)
@@ -177,24 +177,24 @@ ControlArray<PictureBox> PictureBoxWindow::AddPictureBoxArray(int count)
 
 const StdPicture &PictureBoxWindow::Picture() const
 {
-    return d->picture;
+    return d->Picture;
 }
 
 void PictureBoxWindow::SetPicture(const StdPicture &picture)
 {
-    d->picture = picture;
+    d->Picture = picture;
     update();
 }
 
 void PictureBoxWindow::SetBorder(bool sunken)
 {
-    d->border = sunken ? SunkenBorderWidth : 0;
+    d->Border = sunken ? SunkenBorderWidth : 0;
     update();
 }
 
 HWND PictureBoxWindow::hWnd() const
 {
-    return d->window;
+    return d->Window;
 }
 
 void PictureBoxWindow::SetMousePointer(int pointer)
@@ -207,7 +207,7 @@ void PictureBoxWindow::ControlChanged(const QRectF &oldTwips, const QRectF &newT
 {
     // Grown by a pixel so that rounding and the ends of thin lines are covered.
     const auto area = [this](const QRectF &twips) {
-        return PixelRect(twips).translated(d->border, d->border).adjusted(-1, -1, 1, 1);
+        return PixelRect(twips).translated(d->Border, d->Border).adjusted(-1, -1, 1, 1);
     };
     const QRect before = area(oldTwips);
     const QRect after = area(newTwips);
@@ -219,14 +219,14 @@ void PictureBoxWindow::ControlChanged(const QRectF &oldTwips, const QRectF &newT
 void PictureBoxWindow::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const int border = d->border;
+    const int border = d->Border;
     if (border > 0)
         qDrawWinPanel(&painter, rect(), palette(), true);
     const QRect inside = rect().adjusted(border, border, -border, -border);
     painter.setClipRect(inside);
     painter.fillRect(inside, palette().window());
     painter.translate(border, border);
-    painter.drawImage(0, 0, d->picture.Image());
+    painter.drawImage(0, 0, d->Picture.Image());
 
     const QRect dirty = event->rect().translated(-border, -border);
     const auto paint = [&](const Control &control) {
@@ -234,21 +234,21 @@ void PictureBoxWindow::paintEvent(QPaintEvent *event)
             PixelRect(control.RectTwips()).adjusted(-1, -1, 1, 1).intersects(dirty))
             control.Paint(painter);
     };
-    for (const auto &control : d->behind)
+    for (const auto &control : d->Behind)
         paint(*control);
-    for (const auto &box : d->boxes)
+    for (const auto &box : d->Boxes)
         paint(*box);
 }
 
 QPoint PictureBoxWindow::BoxPoint(const QPointF &widgetPosition) const
 {
-    return widgetPosition.toPoint() - QPoint(d->border, d->border);
+    return widgetPosition.toPoint() - QPoint(d->Border, d->Border);
 }
 
 void PictureBoxWindow::SendMouseMessage(UINT message, Qt::MouseButtons buttons,
                                         Qt::KeyboardModifiers modifiers, QPoint point)
 {
-    SendWindowMessage(d->window, message, KeyFlags(buttons, modifiers),
+    SendWindowMessage(d->Window, message, KeyFlags(buttons, modifiers),
                       LPARAM(MakeLong(Word(point.x()), Word(point.y()))));
 }
 
@@ -256,9 +256,9 @@ void PictureBoxWindow::SendOwedReleases(Qt::MouseButtons stillHeld, Qt::Keyboard
                                         QPoint point)
 {
     for (const ButtonMessages &entry : ButtonTable) {
-        if ((d->owedReleases & entry.button) && !(stillHeld & entry.button)) {
-            d->owedReleases &= ~entry.button;
-            SendMouseMessage(entry.up, d->owedReleases, modifiers, point);
+        if ((d->OwedReleases & entry.Button) && !(stillHeld & entry.Button)) {
+            d->OwedReleases &= ~entry.Button;
+            SendMouseMessage(entry.Up, d->OwedReleases, modifiers, point);
         }
     }
 }
@@ -272,8 +272,8 @@ void PictureBoxWindow::SendButton(QMouseEvent *event, bool doubleClick)
     const ButtonMessages *messages = MessagesOf(event->button());
     if (!messages)
         return;
-    d->owedReleases |= event->button();
-    SendMouseMessage(doubleClick ? messages->doubleClick : messages->down, event->buttons(),
+    d->OwedReleases |= event->button();
+    SendMouseMessage(doubleClick ? messages->DoubleClick : messages->Down, event->buttons(),
                      event->modifiers(), point);
 }
 
@@ -310,7 +310,7 @@ void PictureBoxWindow::wheelEvent(QWheelEvent *event)
         return;
     const QPoint global = event->globalPosition().toPoint();
     const WPARAM flags = KeyFlags(event->buttons(), event->modifiers());
-    SendWindowMessage(d->window, WM_MOUSEWHEEL, WPARAM(MakeLong(uint16_t(flags), Word(delta))),
+    SendWindowMessage(d->Window, WM_MOUSEWHEEL, WPARAM(MakeLong(uint16_t(flags), Word(delta))),
                       LPARAM(MakeLong(Word(global.x()), Word(global.y()))));
 }
 
@@ -319,15 +319,15 @@ bool PictureBoxWindow::event(QEvent *event)
     // A hidden box, or one blocked by a modal window, gets no more mouse events: the releases
     // it still owes are delivered now.
     const bool cutOff = event->type() == QEvent::Hide || event->type() == QEvent::WindowBlocked;
-    if (cutOff && d->owedReleases)
+    if (cutOff && d->OwedReleases)
         SendOwedReleases({}, QGuiApplication::keyboardModifiers(),
-                         mapFromGlobal(QCursor::pos()) - QPoint(d->border, d->border));
+                         mapFromGlobal(QCursor::pos()) - QPoint(d->Border, d->Border));
     return QWidget::event(event);
 }
 
 Image *PictureBoxWindow::ClickableImageAt(QPoint point) const
 {
-    for (auto it = d->behind.rbegin(); it != d->behind.rend(); ++it) {
+    for (auto it = d->Behind.rbegin(); it != d->Behind.rend(); ++it) {
         auto *image = dynamic_cast<Image *>(it->get());
         if (image && image->Visible() && image->Enabled() && image->Click &&
             PixelRect(image->RectTwips()).contains(point))
@@ -344,34 +344,34 @@ LRESULT PictureBoxWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPar
     const int16_t shift = ShiftState(wParam);
 
     if (message == WM_MOUSEMOVE) {
-        if (!d->pressedImage && MouseMove)
+        if (!d->PressedImage && MouseMove)
             MouseMove(ButtonsHeld(wParam), shift, x, y);
         return 0;
     }
     const auto entry = std::find_if(std::begin(ButtonTable), std::end(ButtonTable),
                                     [message](const ButtonMessages &messages) {
-                                        return message == messages.down || message == messages.up ||
-                                               message == messages.doubleClick;
+                                        return message == messages.Down || message == messages.Up ||
+                                               message == messages.DoubleClick;
                                     });
     if (entry == std::end(ButtonTable))
         return 0;
-    const int16_t button = entry->number;
+    const int16_t button = entry->Number;
     // A double-click is one more press.
-    const bool down = message != entry->up;
+    const bool down = message != entry->Up;
 
     if (down) {
         // The first press decides who holds the mouse until every button is up.
         const bool othersHeld = (ButtonsHeld(wParam) & ~button) != 0;
-        if (!d->pressedImage && !othersHeld)
-            d->pressedImage = ClickableImageAt(point);
-        if (!d->pressedImage && MouseDown)
+        if (!d->PressedImage && !othersHeld)
+            d->PressedImage = ClickableImageAt(point);
+        if (!d->PressedImage && MouseDown)
             MouseDown(button, shift, x, y);
         return 0;
     }
 
-    if (Image *image = d->pressedImage) {
+    if (Image *image = d->PressedImage) {
         if ((wParam & ButtonFlags) == 0)
-            d->pressedImage = nullptr;
+            d->PressedImage = nullptr;
         if (button == 1 && image == ClickableImageAt(point))
             image->Click(image->Index());
         return 0;

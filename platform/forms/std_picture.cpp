@@ -4,8 +4,8 @@
 
 struct StdPicture::Data
 {
-    QImage image;
-    int32_t handle;
+    QImage Image;
+    int32_t Handle;
 };
 
 namespace {
@@ -39,7 +39,7 @@ StdPicture StdPicture::Copy() const
 
 int32_t StdPicture::Handle() const
 {
-    return d ? d->handle : 0;
+    return d ? d->Handle : 0;
 }
 
 bool StdPicture::IsNull() const
@@ -50,5 +50,5 @@ bool StdPicture::IsNull() const
 const QImage &StdPicture::Image() const
 {
     static const QImage none;
-    return d ? d->image : none;
+    return d ? d->Image : none;
 }

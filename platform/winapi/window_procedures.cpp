@@ -8,11 +8,11 @@ namespace {
 // All windows live on the one user-interface thread, so the tables need no lock.
 struct WindowTables
 {
-    std::unordered_map<int32_t, WindowProcedure> procedures;
-    std::map<WNDPROC, int32_t> addresses;
-    std::unordered_map<HWND, int32_t> windowProcedures;
-    int32_t nextProcedure = 0x10000;
-    HWND nextWindow = 0x100;
+    std::unordered_map<int32_t, WindowProcedure> Procedures;
+    std::map<WNDPROC, int32_t> Addresses;
+    std::unordered_map<HWND, int32_t> WindowProcedures;
+    int32_t NextProcedure = 0x10000;
+    HWND NextWindow = 0x100;
 };
 
 WindowTables &Tables()
@@ -26,34 +26,34 @@ WindowTables &Tables()
 int32_t RegisterWindowProcedure(WindowProcedure procedure)
 {
     WindowTables &t = Tables();
-    const int32_t value = t.nextProcedure;
-    t.nextProcedure += 0x10;
-    t.procedures.emplace(value, std::move(procedure));
+    const int32_t value = t.NextProcedure;
+    t.NextProcedure += 0x10;
+    t.Procedures.emplace(value, std::move(procedure));
     return value;
 }
 
 int32_t AddressOf(WNDPROC procedure)
 {
     WindowTables &t = Tables();
-    if (auto it = t.addresses.find(procedure); it != t.addresses.end())
+    if (auto it = t.Addresses.find(procedure); it != t.Addresses.end())
         return it->second;
     const int32_t value = RegisterWindowProcedure(procedure);
-    t.addresses.emplace(procedure, value);
+    t.Addresses.emplace(procedure, value);
     return value;
 }
 
 HWND CreateWindowHandle(int32_t windowProcedure)
 {
     WindowTables &t = Tables();
-    const HWND window = t.nextWindow;
-    t.nextWindow += 4;
-    t.windowProcedures.emplace(window, windowProcedure);
+    const HWND window = t.NextWindow;
+    t.NextWindow += 4;
+    t.WindowProcedures.emplace(window, windowProcedure);
     return window;
 }
 
 void DestroyWindowHandle(HWND window)
 {
-    Tables().windowProcedures.erase(window);
+    Tables().WindowProcedures.erase(window);
 }
 
 LRESULT SendWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -69,8 +69,8 @@ int32_t GetWindowLongA(HWND window, int index)
     if (index != GWL_WNDPROC)
         return 0;
     const WindowTables &t = Tables();
-    const auto it = t.windowProcedures.find(window);
-    return it == t.windowProcedures.end() ? 0 : it->second;
+    const auto it = t.WindowProcedures.find(window);
+    return it == t.WindowProcedures.end() ? 0 : it->second;
 }
 
 int32_t SetWindowLongA(HWND window, int index, int32_t newLong)
@@ -78,8 +78,8 @@ int32_t SetWindowLongA(HWND window, int index, int32_t newLong)
     if (index != GWL_WNDPROC)
         return 0;
     WindowTables &t = Tables();
-    const auto it = t.windowProcedures.find(window);
-    if (it == t.windowProcedures.end())
+    const auto it = t.WindowProcedures.find(window);
+    if (it == t.WindowProcedures.end())
         return 0;
     const int32_t previous = it->second;
     it->second = newLong;
@@ -90,8 +90,8 @@ LRESULT CallWindowProcA(int32_t previousProcedure, HWND window, UINT message, WP
                         LPARAM lParam)
 {
     const WindowTables &t = Tables();
-    const auto it = t.procedures.find(previousProcedure);
-    if (it == t.procedures.end())
+    const auto it = t.Procedures.find(previousProcedure);
+    if (it == t.Procedures.end())
         return 0;
     // A copy, so that a procedure may register others while it runs.
     const WindowProcedure procedure = it->second;

@@ -339,15 +339,15 @@ void TstKv3Device::JunkPrefixPrecedesTheStateFrame()
 void TstKv3Device::FloodComesBeforeTheReplies()
 {
     // More than the device buffers at once, so the rest goes as the client takes it.
-    constexpr qsizetype flood = 3 * 1024 * 1024 + 11;
+    constexpr qsizetype Flood = 3 * 1024 * 1024 + 11;
     Device device;
-    QVERIFY(device.Start({QStringLiteral("--flood"), QString::number(flood)}));
+    QVERIFY(device.Start({QStringLiteral("--flood"), QString::number(Flood)}));
     Client client(device.Port);
     QVERIFY(client.Connected());
     client.Send(Greeting);
-    QVERIFY(client.WaitForBytes(flood + 4));
-    QCOMPARE(client.Received.size(), flood + 4);
-    const QByteArray junk = client.Received.left(flood);
+    QVERIFY(client.WaitForBytes(Flood + 4));
+    QCOMPARE(client.Received.size(), Flood + 4);
+    const QByteArray junk = client.Received.left(Flood);
     QVERIFY(!junk.contains(char(StateHeader[0])));
     QVERIFY(!junk.contains(ReplyBytes()));
     QCOMPARE(Hex(client.Received.right(4)), Hex(ReplyBytes()));

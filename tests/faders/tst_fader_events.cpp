@@ -17,14 +17,14 @@ using Message = std::tuple<HWND, UINT, WPARAM, LPARAM>;
 // the panel's procedure passes on, and passes it on in turn.
 struct PassedOn
 {
-    std::vector<Message> seen;
+    std::vector<Message> Seen;
 
     PassedOn()
     {
         const int32_t initial = Module1::PrevPanelProc;
         Module1::PrevPanelProc =
             RegisterWindowProcedure([this, initial](HWND h, UINT m, WPARAM w, LPARAM l) {
-                seen.emplace_back(h, m, w, l);
+                Seen.emplace_back(h, m, w, l);
                 return CallWindowProcA(initial, h, m, w, l);
             });
     }
@@ -92,7 +92,7 @@ void TstFaderEvents::dragByMouse()
         {h, WM_LBUTTONUP, 0, Position(668, 900)},
         {h, WM_MOUSEMOVE, 0, Position(668, 150)},
     };
-    QCOMPARE(passed.seen, expected);
+    QCOMPARE(passed.Seen, expected);
 }
 
 // A right click on knob 9 (OUT2, at 532 + 63, 448 px) picks it for the wheel without moving it.
@@ -152,7 +152,7 @@ void TstFaderEvents::wheelAfterRightClick()
     QApplication::sendEvent(&w.PicPanel, &wheel);
 
     QCOMPARE(linked.FramesSent(), frames);
-    QVERIFY(passed.seen.empty());
+    QVERIFY(passed.Seen.empty());
     QCOMPARE(w.PicFSlider(9).Top() != designTop, !frames.isEmpty());
 }
 

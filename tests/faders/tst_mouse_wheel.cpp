@@ -16,13 +16,13 @@ using Message = std::tuple<HWND, UINT, WPARAM, LPARAM>;
 struct PreviousProcedure
 {
     static constexpr LRESULT Answer = 0x5EED;
-    std::vector<Message> seen;
+    std::vector<Message> Seen;
 
     PreviousProcedure()
     {
         Module1::PrevPanelProc =
             RegisterWindowProcedure([this](HWND h, UINT m, WPARAM w, LPARAM l) {
-                seen.emplace_back(h, m, w, l);
+                Seen.emplace_back(h, m, w, l);
                 return LRESULT(Answer ^ l);
             });
     }
@@ -124,7 +124,7 @@ void TstMouseWheel::notches()
     const float designTop = w.PicFSlider(index).Top();
 
     QCOMPARE(Module1::PanelWndProc(w.PicPanel.hWnd(), WM_MOUSEWHEEL, wParam, 0x01230456), 0);
-    QVERIFY(previous.seen.empty());
+    QVERIFY(previous.Seen.empty());
     QCOMPARE(int(Module1::SelectedFader), index);
     QCOMPARE(int(entry), level);
     QCOMPARE(w.LblMeter(index).Caption(), caption);
@@ -160,7 +160,7 @@ void TstMouseWheel::windowNotVisible()
     PreviousProcedure previous;
     const CommandFrame before = w.Link().TxFrame();
     QCOMPARE(Module1::PanelWndProc(w.PicPanel.hWnd(), WM_MOUSEWHEEL, Module1::WheelUp, 0), 0);
-    QVERIFY(previous.seen.empty());
+    QVERIFY(previous.Seen.empty());
     QCOMPARE(int(Module1::StateBlock.InLevels[0]), 0);
     QCOMPARE(w.LblMeter(0).Caption(), QStringLiteral("-27.55"));
     QVERIFY(w.Link().TxFrame() == before);
@@ -185,7 +185,7 @@ void TstMouseWheel::noWindow()
     QVERIFY(Module1::PanelWindow() == nullptr);
     QCOMPARE(Module1::PanelWndProc(h, WM_MOUSEWHEEL, Module1::WheelDown, 0), 0);
     Module1::ApplyWheelNotch(Module1::WheelDown);
-    QVERIFY(previous.seen.empty());
+    QVERIFY(previous.Seen.empty());
     QCOMPARE(int(Module1::StateBlock.InLevels[0]), 0);
 }
 
@@ -216,7 +216,7 @@ void TstMouseWheel::otherMessagesPassOn()
     const HWND h = w.PicPanel.hWnd();
     QCOMPARE(Module1::PanelWndProc(h, message, wParam, lParam),
              LRESULT(PreviousProcedure::Answer ^ lParam));
-    QCOMPARE(previous.seen, (std::vector<Message>{{h, message, wParam, lParam}}));
+    QCOMPARE(previous.Seen, (std::vector<Message>{{h, message, wParam, lParam}}));
     QCOMPARE(int(Module1::StateBlock.InLevels[0]), 0);
 }
 

@@ -10,12 +10,12 @@ namespace {
 class EndingForm : public Form
 {
 public:
-    bool *unloaded = nullptr;
+    bool *Unloaded = nullptr;
 
 protected:
     void Form_Unload(int &) override
     {
-        *unloaded = true;
+        *Unloaded = true;
         End();
     }
 };
@@ -37,7 +37,7 @@ void TestFormEnd::endStopsTheLoopAndLaterHandlers()
     static bool laterHandlerRan = false;
     {
         EndingForm form;
-        form.unloaded = &unloaded;
+        form.Unloaded = &unloaded;
         form.Show();
         QTimer::singleShot(0, &form, [&] {
             form.close();

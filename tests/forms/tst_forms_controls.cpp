@@ -19,12 +19,12 @@ QImage Solid(int width, int height, QColor color)
 class RecordingBox : public PictureBoxWindow
 {
 public:
-    QRegion painted;
+    QRegion Painted;
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        painted += event->region();
+        Painted += event->region();
         PictureBoxWindow::paintEvent(event);
     }
 };
@@ -35,16 +35,16 @@ const QColor Background(0, 0, 255);
 // Renders a bordered 100 x 80 px box over a background picture larger than the box.
 struct PaintFixture
 {
-    PictureBoxWindow box;
+    PictureBoxWindow Box;
 
     PaintFixture()
     {
-        box.resize(100 + 2 * Border, 80 + 2 * Border);
-        box.SetBorder(true);
-        box.SetPicture(StdPicture::FromImage(Solid(300, 300, Background)));
+        Box.resize(100 + 2 * Border, 80 + 2 * Border);
+        Box.SetBorder(true);
+        Box.SetPicture(StdPicture::FromImage(Solid(300, 300, Background)));
     }
 
-    QImage Render() { return box.grab().toImage(); }
+    QImage Render() { return Box.grab().toImage(); }
     // The colour at a pixel of the box's own space.
     QColor At(QPoint boxPixel) { return Render().pixelColor(boxPixel + QPoint(Border, Border)); }
 };
@@ -246,8 +246,8 @@ void TestFormsControls::repaintCoversOnlyTheChange()
     knob.Move(2250, 1500, 315, 570);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTRY_VERIFY(!box.painted.isEmpty());
-    box.painted = QRegion();
+    QTRY_VERIFY(!box.Painted.isEmpty());
+    box.Painted = QRegion();
 
     if (change == "move")
         image.SetTop(600);
@@ -262,13 +262,13 @@ void TestFormsControls::repaintCoversOnlyTheChange()
     else
         knob.SetLeft(150);
 
-    QTRY_VERIFY(!box.painted.isEmpty());
+    QTRY_VERIFY(!box.Painted.isEmpty());
     const QPoint inside(Border, Border);
     const QRegion changed = QRegion(before.translated(inside)) + after.translated(inside);
     const QRegion allowed = QRegion(before.translated(inside).adjusted(-1, -1, 1, 1)) +
                             after.translated(inside).adjusted(-1, -1, 1, 1);
-    QVERIFY2(changed.subtracted(box.painted).isEmpty(), "part of the change was not repainted");
-    QVERIFY2(box.painted.subtracted(allowed).isEmpty(), "more than the change was repainted");
+    QVERIFY2(changed.subtracted(box.Painted).isEmpty(), "part of the change was not repainted");
+    QVERIFY2(box.Painted.subtracted(allowed).isEmpty(), "more than the change was repainted");
 }
 
 void TestFormsControls::paintOrderAndClipping_data()
@@ -306,7 +306,7 @@ void TestFormsControls::paintOrderAndClipping()
     PaintFixture f;
     // Every scene has its controls at 10, 10 px (150 twips).
     const auto image = [&](QColor color, QSize pictureSize, float size) -> Image & {
-        Image &added = f.box.AddImage();
+        Image &added = f.Box.AddImage();
         added.Move(150, 150, size, size);
         added.SetPicture(
             StdPicture::FromImage(Solid(pictureSize.width(), pictureSize.height(), color)));
@@ -317,7 +317,7 @@ void TestFormsControls::paintOrderAndClipping()
     } else if (scene == "large picture") {
         image(Qt::red, QSize(40, 40), 150);
     } else if (scene == "box then image" || scene == "hidden box") {
-        PictureBox &box = f.box.AddPictureBox();
+        PictureBox &box = f.Box.AddPictureBox();
         box.Move(150, 150, 150, 150);
         box.SetPicture(StdPicture::FromImage(Solid(10, 10, Qt::green)));
         box.SetEnabled(false);
@@ -353,12 +353,12 @@ void TestFormsControls::labelCaptionShowsOverImage()
     PaintFixture f;
     const QColor badge(0, 255, 0);
     const auto addBadge = [&] {
-        Image &image = f.box.AddImage();
+        Image &image = f.Box.AddImage();
         image.Move(0, 0, 1185, 345);
         image.SetPicture(StdPicture::FromImage(Solid(79, 23, badge)));
     };
     const auto addLabel = [&] {
-        Label &label = f.box.AddLabel();
+        Label &label = f.Box.AddLabel();
         label.Move(0, 0, 1185, 345);
         QFont font;
         font.setPixelSize(16);
@@ -390,7 +390,7 @@ void TestFormsControls::labelCaptionShowsOverImage()
 void TestFormsControls::lineDrawnOnlyWhenVisible()
 {
     PaintFixture f;
-    Line &line = f.box.AddLine();
+    Line &line = f.Box.AddLine();
     line.SetEnds(600, 150, 600, 900); // x 40 px, y 10..60 px
     QVERIFY(f.At(QPoint(40, 30)) != Background);
     line.SetVisible(false);
@@ -408,8 +408,8 @@ void TestFormsControls::borderSurroundsTheBackground()
     QCOMPARE(rendered.pixelColor(rendered.width() - Border - 1, rendered.height() - Border - 1),
              Background);
 
-    f.box.SetBorder(false);
-    QCOMPARE(f.box.grab().toImage().pixelColor(0, 0), Background);
+    f.Box.SetBorder(false);
+    QCOMPARE(f.Box.grab().toImage().pixelColor(0, 0), Background);
 }
 
 void TestFormsControls::mousePointerZeroIsTheDefault()

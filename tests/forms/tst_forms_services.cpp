@@ -14,15 +14,15 @@ namespace {
 class RecordingForm : public Form
 {
 public:
-    QStringList events;
-    int cancelWith = 0;
+    QStringList Events;
+    int CancelWith = 0;
 
 protected:
-    void Form_Load() override { events << (isVisible() ? "load while visible" : "load"); }
+    void Form_Load() override { Events << (isVisible() ? "load while visible" : "load"); }
     void Form_Unload(int &cancel) override
     {
-        events << "unload";
-        cancel = cancelWith;
+        Events << "unload";
+        cancel = CancelWith;
     }
 };
 
@@ -58,8 +58,8 @@ void TestFormsServices::numberText_data()
 
     const struct
     {
-        double value;
-        const char *text;
+        double Value;
+        const char *Text;
     } english[] = {
         {20, "20"},
         {7.5, "7.5"},
@@ -84,7 +84,7 @@ void TestFormsServices::numberText_data()
         {-1e-3, "-0.001"},
     };
     for (const auto &row : english)
-        QTest::addRow("en %s", row.text) << "en_US" << row.value << QString(row.text);
+        QTest::addRow("en %s", row.Text) << "en_US" << row.Value << QString(row.Text);
 
     QTest::newRow("de -2.75") << "de_DE" << -2.75 << "-2,75";
     QTest::newRow("de 0.25") << "de_DE" << 0.25 << "0,25";
@@ -187,13 +187,13 @@ void TestFormsServices::showLoadsOnceThenShows()
 {
     RecordingForm form;
     form.Show();
-    QCOMPARE(form.events, QStringList{"load"});
+    QCOMPARE(form.Events, QStringList{"load"});
     QVERIFY(form.isVisible());
     QVERIFY(form.isWindow());
 
     form.hide();
     form.Show();
-    QCOMPARE(form.events, QStringList{"load"});
+    QCOMPARE(form.Events, QStringList{"load"});
     QVERIFY(form.isVisible());
 }
 
@@ -203,14 +203,14 @@ void TestFormsServices::unloadCanCancelTheClose()
     form.Show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-    form.cancelWith = 1;
+    form.CancelWith = 1;
     QVERIFY(!form.close());
     QVERIFY(form.isVisible());
 
-    form.cancelWith = 0;
+    form.CancelWith = 0;
     QVERIFY(form.close());
     QVERIFY(!form.isVisible());
-    QCOMPARE(form.events, (QStringList{"load", "unload", "unload"}));
+    QCOMPARE(form.Events, (QStringList{"load", "unload", "unload"}));
 }
 
 QTEST_MAIN(TestFormsServices)

@@ -13,22 +13,22 @@ struct MouseFixture
 {
     static constexpr int Border = 2;
 
-    QWidget host;
-    PictureBoxWindow box{&host};
-    ControlArray<Image> images = box.AddImageArray(2);
-    QStringList log;
+    QWidget Host;
+    PictureBoxWindow Box{&Host};
+    ControlArray<Image> Images = Box.AddImageArray(2);
+    QStringList Log;
 
     MouseFixture()
     {
-        host.resize(400, 300);
-        box.setGeometry(50, 40, 200, 150);
-        box.SetBorder(true);
-        images(0).Move(300, 450, 600, 450); // 20, 30; 40 x 30 px
-        images(1).Move(450, 450, 600, 450); // 30, 30; 40 x 30 px
-        images(1).SetVisible(false);
+        Host.resize(400, 300);
+        Box.setGeometry(50, 40, 200, 150);
+        Box.SetBorder(true);
+        Images(0).Move(300, 450, 600, 450); // 20, 30; 40 x 30 px
+        Images(1).Move(450, 450, 600, 450); // 30, 30; 40 x 30 px
+        Images(1).SetVisible(false);
         const auto record = [this](const char *kind) {
             return [this, kind](int16_t button, int16_t shift, float x, float y) {
-                log << QStringLiteral("%1 %2 %3 %4 %5")
+                Log << QStringLiteral("%1 %2 %3 %4 %5")
                            .arg(kind)
                            .arg(button)
                            .arg(shift)
@@ -36,15 +36,15 @@ struct MouseFixture
                            .arg(y);
             };
         };
-        box.MouseDown = record("down");
-        box.MouseMove = record("move");
-        box.MouseUp = record("up");
-        host.show();
+        Box.MouseDown = record("down");
+        Box.MouseMove = record("move");
+        Box.MouseUp = record("up");
+        Host.show();
     }
 
     void SetClickable(Image &image)
     {
-        image.Click = [this](int16_t index) { log << QStringLiteral("click %1").arg(index); };
+        image.Click = [this](int16_t index) { Log << QStringLiteral("click %1").arg(index); };
     }
 
     // Widget coordinates of a pixel of the box's own space.
@@ -132,7 +132,7 @@ void TestPictureBoxMouse::clickRouting()
     QFETCH(QStringList, expected);
 
     MouseFixture f;
-    Image &image = f.images(0);
+    Image &image = f.Images(0);
     if (setup != "plain")
         f.SetClickable(image);
     if (setup == "disabled")
@@ -140,23 +140,23 @@ void TestPictureBoxMouse::clickRouting()
     if (setup == "hidden")
         image.SetVisible(false);
     if (setup == "box over") {
-        PictureBox &over = f.box.AddPictureBox();
+        PictureBox &over = f.Box.AddPictureBox();
         over.Move(0, 0, 3000, 2250);
         over.SetEnabled(false);
     }
     if (setup == "label over") {
-        Label &over = f.box.AddLabel();
+        Label &over = f.Box.AddLabel();
         over.Move(0, 0, 3000, 2250);
         over.SetCaption("over");
     }
     if (setup == "both") {
-        f.SetClickable(f.images(1));
-        f.images(1).SetVisible(true);
+        f.SetClickable(f.Images(1));
+        f.Images(1).SetVisible(true);
     }
-    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Host));
 
-    QTest::mouseClick(&f.box, button, modifiers, MouseFixture::At(point));
-    QCOMPARE(f.log, expected);
+    QTest::mouseClick(&f.Box, button, modifiers, MouseFixture::At(point));
+    QCOMPARE(f.Log, expected);
 }
 
 void TestPictureBoxMouse::pressAndReleaseApart_data()
@@ -181,36 +181,36 @@ void TestPictureBoxMouse::pressAndReleaseApart()
     QFETCH(QStringList, expected);
 
     MouseFixture f;
-    f.SetClickable(f.images(0));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    f.SetClickable(f.Images(0));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Host));
 
-    QTest::mousePress(&f.box, Qt::LeftButton, {}, MouseFixture::At(press));
-    QTest::mouseMove(&f.box, MouseFixture::At(release));
-    QTest::mouseRelease(&f.box, Qt::LeftButton, {}, MouseFixture::At(release));
-    QCOMPARE(f.log, expected);
+    QTest::mousePress(&f.Box, Qt::LeftButton, {}, MouseFixture::At(press));
+    QTest::mouseMove(&f.Box, MouseFixture::At(release));
+    QTest::mouseRelease(&f.Box, Qt::LeftButton, {}, MouseFixture::At(release));
+    QCOMPARE(f.Log, expected);
 }
 
 void TestPictureBoxMouse::quickClicksAreTwoClicks()
 {
     MouseFixture f;
-    f.SetClickable(f.images(0));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    f.SetClickable(f.Images(0));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Host));
 
     // Through the window, as the platform delivers it: press, release, double-click, release.
-    QWindow *window = f.host.windowHandle();
+    QWindow *window = f.Host.windowHandle();
     const auto inWindow = [&](QPoint boxPixel) {
-        return f.box.mapTo(&f.host, MouseFixture::At(boxPixel));
+        return f.Box.mapTo(&f.Host, MouseFixture::At(boxPixel));
     };
     QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow(QPoint(25, 40)));
     // The window path also moves the pointer there first; only the buttons matter here.
     const auto buttonsOnly = [&] {
-        QStringList events = f.log;
+        QStringList events = f.Log;
         events.removeIf([](const QString &event) { return event.startsWith("move"); });
         return events;
     };
     QCOMPARE(buttonsOnly(), (QStringList{"click 0", "click 0"}));
 
-    f.log.clear();
+    f.Log.clear();
     QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow(QPoint(100, 100)));
     QCOMPARE(buttonsOnly(), (QStringList{"down 1 0 1500 1500", "up 1 0 1500 1500",
                                          "down 1 0 1500 1500", "up 1 0 1500 1500"}));
@@ -219,65 +219,65 @@ void TestPictureBoxMouse::quickClicksAreTwoClicks()
 void TestPictureBoxMouse::captureFollowsThePointerOutside()
 {
     MouseFixture f;
-    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Host));
 
     const QPoint start = MouseFixture::At(QPoint(10, 10));
-    QTest::mousePress(&f.box, Qt::LeftButton, {}, start);
+    QTest::mousePress(&f.Box, Qt::LeftButton, {}, start);
     // Left of and above the box, but still in the window.
-    QTest::mouseMove(&f.box, MouseFixture::At(QPoint(-30, -20)));
+    QTest::mouseMove(&f.Box, MouseFixture::At(QPoint(-30, -20)));
     // Beyond the window's right edge.
-    QTest::mouseMove(&f.box, MouseFixture::At(QPoint(500, 20)));
-    QTest::mouseRelease(&f.box, Qt::LeftButton, {}, MouseFixture::At(QPoint(500, 20)));
-    QCOMPARE(f.log, (QStringList{"down 1 0 150 150", "move 1 0 -450 -300", "move 1 0 7500 300",
+    QTest::mouseMove(&f.Box, MouseFixture::At(QPoint(500, 20)));
+    QTest::mouseRelease(&f.Box, Qt::LeftButton, {}, MouseFixture::At(QPoint(500, 20)));
+    QCOMPARE(f.Log, (QStringList{"down 1 0 150 150", "move 1 0 -450 -300", "move 1 0 7500 300",
                                  "up 1 0 7500 300"}));
 }
 
 void TestPictureBoxMouse::lostReleaseIsDeliveredFirst()
 {
     MouseFixture f;
-    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Host));
 
     // A press whose release never reaches the box, as when the grab is lost to another window.
     QMouseEvent press(QEvent::MouseButtonPress, MouseFixture::At(QPoint(10, 10)), QPointF(),
                       Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(&f.box, &press);
-    QTest::mouseMove(&f.box, MouseFixture::At(QPoint(20, 10)));
-    QTest::mouseClick(&f.box, Qt::LeftButton, {}, MouseFixture::At(QPoint(30, 10)));
-    QCOMPARE(f.log, (QStringList{"down 1 0 150 150", "up 1 0 300 150", "move 0 0 300 150",
+    QApplication::sendEvent(&f.Box, &press);
+    QTest::mouseMove(&f.Box, MouseFixture::At(QPoint(20, 10)));
+    QTest::mouseClick(&f.Box, Qt::LeftButton, {}, MouseFixture::At(QPoint(30, 10)));
+    QCOMPARE(f.Log, (QStringList{"down 1 0 150 150", "up 1 0 300 150", "move 0 0 300 150",
                                  "down 1 0 450 150", "up 1 0 450 150"}));
 
     // A modal window takes the mouse away, and the release goes to it.
-    f.log.clear();
-    QApplication::sendEvent(&f.box, &press);
+    f.Log.clear();
+    QApplication::sendEvent(&f.Box, &press);
     QDialog dialog;
     dialog.setModal(true);
     dialog.show();
-    QCOMPARE(f.log.size(), 2);
-    QVERIFY(f.log.at(1).startsWith("up 1 0 "));
+    QCOMPARE(f.Log.size(), 2);
+    QVERIFY(f.Log.at(1).startsWith("up 1 0 "));
     dialog.hide();
 
-    f.log.clear();
-    QApplication::sendEvent(&f.box, &press);
-    f.box.hide();
-    QCOMPARE(f.log.size(), 2);
-    QVERIFY(f.log.at(1).startsWith("up 1 0 "));
+    f.Log.clear();
+    QApplication::sendEvent(&f.Box, &press);
+    f.Box.hide();
+    QCOMPARE(f.Log.size(), 2);
+    QVERIFY(f.Log.at(1).startsWith("up 1 0 "));
 }
 
 void TestPictureBoxMouse::swappedProcedureSeesEveryMessage()
 {
     MouseFixture f;
-    f.SetClickable(f.images(0));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    f.SetClickable(f.Images(0));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Host));
 
     struct Seen
     {
-        UINT message;
-        WPARAM wParam;
-        int x, y;
+        UINT Message;
+        WPARAM WParam;
+        int X, Y;
         bool operator==(const Seen &) const = default;
     };
     std::vector<Seen> seen;
-    const HWND window = f.box.hWnd();
+    const HWND window = f.Box.hWnd();
     QVERIFY(window != 0);
     int32_t previous = 0;
     const int32_t watcher = RegisterWindowProcedure([&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -287,11 +287,11 @@ void TestPictureBoxMouse::swappedProcedureSeesEveryMessage()
     previous = SetWindowLongA(window, GWL_WNDPROC, watcher);
     QVERIFY(previous != 0);
 
-    QTest::mousePress(&f.box, Qt::LeftButton, Qt::ShiftModifier, MouseFixture::At(QPoint(100, 90)));
-    QTest::mouseMove(&f.box, MouseFixture::At(QPoint(101, 92)));
-    QTest::mouseRelease(&f.box, Qt::LeftButton, Qt::ShiftModifier,
+    QTest::mousePress(&f.Box, Qt::LeftButton, Qt::ShiftModifier, MouseFixture::At(QPoint(100, 90)));
+    QTest::mouseMove(&f.Box, MouseFixture::At(QPoint(101, 92)));
+    QTest::mouseRelease(&f.Box, Qt::LeftButton, Qt::ShiftModifier,
                         MouseFixture::At(QPoint(101, 92)));
-    QTest::mouseClick(&f.box, Qt::LeftButton, {}, MouseFixture::At(QPoint(25, 40)));
+    QTest::mouseClick(&f.Box, Qt::LeftButton, {}, MouseFixture::At(QPoint(25, 40)));
 
     const std::vector<Seen> expected{
         {WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 100, 90},
@@ -304,7 +304,7 @@ void TestPictureBoxMouse::swappedProcedureSeesEveryMessage()
     for (std::size_t i = 0; i < expected.size(); ++i)
         QVERIFY2(seen[i] == expected[i], qPrintable(QString::number(i)));
     // Chained messages still raise the box's events and the image's click.
-    QCOMPARE(f.log, (QStringList{"down 1 1 1500 1350", "move 1 0 1515 1380", "up 1 1 1515 1380",
+    QCOMPARE(f.Log, (QStringList{"down 1 1 1500 1350", "move 1 0 1515 1380", "up 1 1 1515 1380",
                                  "click 0"}));
     SetWindowLongA(window, GWL_WNDPROC, previous);
 }
@@ -312,20 +312,20 @@ void TestPictureBoxMouse::swappedProcedureSeesEveryMessage()
 void TestPictureBoxMouse::procedureThatDoesNotChainSilencesTheBox()
 {
     MouseFixture f;
-    f.SetClickable(f.images(0));
-    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    f.SetClickable(f.Images(0));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Host));
     int messages = 0;
     const int32_t previous = SetWindowLongA(
-        f.box.hWnd(), GWL_WNDPROC, RegisterWindowProcedure([&](HWND, UINT, WPARAM, LPARAM) {
+        f.Box.hWnd(), GWL_WNDPROC, RegisterWindowProcedure([&](HWND, UINT, WPARAM, LPARAM) {
             ++messages;
             return 0;
         }));
 
-    QTest::mouseClick(&f.box, Qt::LeftButton, {}, MouseFixture::At(QPoint(25, 40)));
-    QTest::mouseClick(&f.box, Qt::LeftButton, {}, MouseFixture::At(QPoint(100, 100)));
+    QTest::mouseClick(&f.Box, Qt::LeftButton, {}, MouseFixture::At(QPoint(25, 40)));
+    QTest::mouseClick(&f.Box, Qt::LeftButton, {}, MouseFixture::At(QPoint(100, 100)));
     QCOMPARE(messages, 4);
-    QVERIFY(f.log.isEmpty());
-    SetWindowLongA(f.box.hWnd(), GWL_WNDPROC, previous);
+    QVERIFY(f.Log.isEmpty());
+    SetWindowLongA(f.Box.hWnd(), GWL_WNDPROC, previous);
 }
 
 void TestPictureBoxMouse::wheelBecomesWheelMessage_data()
@@ -373,13 +373,13 @@ void TestPictureBoxMouse::wheelBecomesWheelMessage()
     QFETCH(QList<WPARAM>, wheelMessages);
 
     MouseFixture f;
-    QVERIFY(QTest::qWaitForWindowExposed(&f.host));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Host));
     QList<UINT> messages;
     QList<WPARAM> wParams;
     LPARAM position = 0;
     LRESULT initialResult = -1;
     int32_t previous = 0;
-    previous = SetWindowLongA(f.box.hWnd(), GWL_WNDPROC,
+    previous = SetWindowLongA(f.Box.hWnd(), GWL_WNDPROC,
                               RegisterWindowProcedure([&](HWND w, UINT m, WPARAM wp, LPARAM lp) {
                                   messages << m;
                                   wParams << wp;
@@ -392,7 +392,7 @@ void TestPictureBoxMouse::wheelBecomesWheelMessage()
     const QPointF global(1234, 567);
     QWheelEvent wheel(local, global, QPoint(), angleDelta, buttons, modifiers, Qt::NoScrollPhase,
                       false);
-    QApplication::sendEvent(&f.box, &wheel);
+    QApplication::sendEvent(&f.Box, &wheel);
 
     QVERIFY(wheel.isAccepted());
     QCOMPARE(messages, QList<UINT>(wheelMessages.size(), WM_MOUSEWHEEL));
@@ -403,8 +403,8 @@ void TestPictureBoxMouse::wheelBecomesWheelMessage()
         // The initial procedure leaves the wheel alone.
         QCOMPARE(initialResult, 0);
     }
-    QVERIFY(f.log.isEmpty());
-    SetWindowLongA(f.box.hWnd(), GWL_WNDPROC, previous);
+    QVERIFY(f.Log.isEmpty());
+    SetWindowLongA(f.Box.hWnd(), GWL_WNDPROC, previous);
 }
 
 QTEST_MAIN(TestPictureBoxMouse)

@@ -10,14 +10,14 @@ namespace {
 
 enum class Kind { Greeting, StateRequest, Crosspoint, InMute, OutMute, InLevel, OutLevel };
 
-// One issued command: a, b are the row and column, or the channel and the mute flag; level
-// is the Level of crosspoint and level commands.
+// One issued command: What is its kind; A, B are the row and column, or the channel and the
+// mute flag; Level is the Level of crosspoint and level commands.
 struct Command
 {
-    Kind kind;
-    int16_t a = 0;
-    int16_t b = 0;
-    int32_t level = 0;
+    Kind What;
+    int16_t A = 0;
+    int16_t B = 0;
+    int32_t Level = 0;
 };
 
 Command Greeting()
@@ -51,7 +51,7 @@ Command OutLevel(int16_t channel, int32_t level)
 
 void Fill(CommandRecordType &record, const Command &c)
 {
-    switch (c.kind) {
+    switch (c.What) {
     case Kind::Greeting:
         FillGreeting(record);
         break;
@@ -59,19 +59,19 @@ void Fill(CommandRecordType &record, const Command &c)
         FillStateRequest(record);
         break;
     case Kind::Crosspoint:
-        FillCrosspoint(record, c.a, c.b, c.level);
+        FillCrosspoint(record, c.A, c.B, c.Level);
         break;
     case Kind::InMute:
-        FillInMute(record, c.a, c.b);
+        FillInMute(record, c.A, c.B);
         break;
     case Kind::OutMute:
-        FillOutMute(record, c.a, c.b);
+        FillOutMute(record, c.A, c.B);
         break;
     case Kind::InLevel:
-        FillInLevel(record, c.a, c.level);
+        FillInLevel(record, c.A, c.Level);
         break;
     case Kind::OutLevel:
-        FillOutLevel(record, c.a, c.level);
+        FillOutLevel(record, c.A, c.Level);
         break;
     }
 }
@@ -80,9 +80,9 @@ void Fill(CommandRecordType &record, const Command &c)
 // own send procedures, the panel commands by filling the record and sending it.
 void Issue(DeviceLink &link, const Command &c)
 {
-    if (c.kind == Kind::Greeting) {
+    if (c.What == Kind::Greeting) {
         link.SendLinkGreeting();
-    } else if (c.kind == Kind::StateRequest) {
+    } else if (c.What == Kind::StateRequest) {
         link.SendStateRequest();
     } else {
         Fill(Module1::CommandRecord, c);

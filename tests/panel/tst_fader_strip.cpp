@@ -115,11 +115,11 @@ void TstFaderStrip::placeKnob_data()
 
     struct Case
     {
-        const char *name;
-        int level;
-        double position;
-        float inputTop;  // Lin: Y1 1680, 5.1 twips a step
-        float outputTop; // LOut: Y1 5880, 4.8 twips a step
+        const char *Name;
+        int Level;
+        double Position;
+        float InputTop;  // Lin: Y1 1680, 5.1 twips a step
+        float OutputTop; // LOut: Y1 5880, 4.8 twips a step
     };
     const Case cases[] = {
         {"top of travel", 2000, 400, 1395.0f, 5595.0f},
@@ -139,8 +139,8 @@ void TstFaderStrip::placeKnob_data()
     };
     for (const Case &c : cases) {
         for (int index : {0, 5, 8, 15}) {
-            QTest::addRow("%s, fader %d", c.name, index)
-                << index << c.level << c.position << (index < 8 ? c.inputTop : c.outputTop);
+            QTest::addRow("%s, fader %d", c.Name, index)
+                << index << c.Level << c.Position << (index < 8 ? c.InputTop : c.OutputTop);
         }
     }
 }

@@ -261,21 +261,21 @@ void TstPanelTogglesRedraw::redrawCrosspoint()
     QFETCH(Shown, after);
     StartLinked();
     FrmMatrix &w = *m_Window;
-    constexpr int cell = 42; // row 5, column 2
+    constexpr int Cell = 42; // row 5, column 2
     if (before == Shown::On) {
-        w.ToggleCrosspoint(cell);
+        w.ToggleCrosspoint(Cell);
         m_Peer->NextFrame();
     }
     StateBlockType block{};
-    block.CrosspointLevels[cell] = int16_t(value);
+    block.CrosspointLevels[Cell] = int16_t(value);
     Feed(block);
-    QCOMPARE(w.ImgMix(cell).Picture().Handle(), Picture(after).Handle());
-    QCOMPARE(Module1::StateBlock.CrosspointLevels[cell], int16_t(value));
-    QCOMPARE(w.ImgMix(cell - 1).Picture().Handle(), w.ImgOn.Picture().Handle());
+    QCOMPARE(w.ImgMix(Cell).Picture().Handle(), Picture(after).Handle());
+    QCOMPARE(Module1::StateBlock.CrosspointLevels[Cell], int16_t(value));
+    QCOMPARE(w.ImgMix(Cell - 1).Picture().Handle(), w.ImgOn.Picture().Handle());
 
-    w.ToggleCrosspoint(cell);
+    w.ToggleCrosspoint(Cell);
     const Shown toggled = after == Shown::On ? Shown::Off : Shown::On;
-    QCOMPARE(w.ImgMix(cell).Picture().Handle(), Picture(toggled).Handle());
+    QCOMPARE(w.ImgMix(Cell).Picture().Handle(), Picture(toggled).Handle());
     QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(5, 2, toggled == Shown::On ? "00 00" : "C0 E0"));
 }
 

@@ -6,18 +6,18 @@ namespace {
 
 struct Call
 {
-    HWND window = 0;
-    UINT message = 0;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
+    HWND Window = 0;
+    UINT Message = 0;
+    WPARAM WParam = 0;
+    LPARAM LParam = 0;
     bool operator==(const Call &) const = default;
 };
 
-Call lastPlainCall;
+Call LastPlainCall;
 
 LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    lastPlainCall = {window, message, wParam, lParam};
+    LastPlainCall = {window, message, wParam, lParam};
     return 7;
 }
 
@@ -132,9 +132,9 @@ void TestWindowProcedures::otherIndexesAreNotKept()
 {
     const int32_t procedure = RegisterWindowProcedure([](HWND, UINT, WPARAM, LPARAM) { return 1; });
     const HWND window = CreateWindowHandle(procedure);
-    constexpr int userData = -21;
-    QCOMPARE(SetWindowLongA(window, userData, 1234), 0);
-    QCOMPARE(GetWindowLongA(window, userData), 0);
+    constexpr int UserData = -21;
+    QCOMPARE(SetWindowLongA(window, UserData, 1234), 0);
+    QCOMPARE(GetWindowLongA(window, UserData), 0);
     QCOMPARE(GetWindowLongA(window, GWL_WNDPROC), procedure);
     DestroyWindowHandle(window);
 }
@@ -151,7 +151,7 @@ void TestWindowProcedures::addressOfIsStable()
     const HWND window = CreateWindowHandle(other);
     QCOMPARE(SetWindowLongA(window, GWL_WNDPROC, AddressOf(&PlainProcedure)), other);
     QCOMPARE(SendWindowMessage(window, WM_RBUTTONDOWN, MK_RBUTTON, -2), 7);
-    QVERIFY(lastPlainCall == (Call{window, WM_RBUTTONDOWN, MK_RBUTTON, -2}));
+    QVERIFY(LastPlainCall == (Call{window, WM_RBUTTONDOWN, MK_RBUTTON, -2}));
     QCOMPARE(CallWindowProcA(other, window, 0, 0, 0), 8);
     DestroyWindowHandle(window);
 }

@@ -230,9 +230,9 @@ void TstWinsock::UnreadBytesStayWithinTheBound()
     Fixture f;
     QTcpSocket *peer = f.ConnectBoth();
     QVERIFY(peer);
-    constexpr qint64 floodSize = 8 * 1024 * 1024;
-    QByteArray flood(floodSize, '\0');
-    for (qint64 i = 0; i < floodSize; ++i)
+    constexpr qint64 FloodSize = 8 * 1024 * 1024;
+    QByteArray flood(FloodSize, '\0');
+    for (qint64 i = 0; i < FloodSize; ++i)
         flood[i] = char(i * 131 % 251);
     qint64 mostWaiting = 0;
     connect(&f.Socket, &Winsock::DataArrival, this,
@@ -250,7 +250,7 @@ void TstWinsock::UnreadBytesStayWithinTheBound()
     QVERIFY(QTest::qWaitFor(
         [&] {
             received += f.Socket.GetData(WinsockReadBufferLimit);
-            return received.size() >= floodSize;
+            return received.size() >= FloodSize;
         },
         60000));
     QVERIFY(mostWaiting <= WinsockReadBufferLimit);

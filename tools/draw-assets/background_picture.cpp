@@ -46,11 +46,11 @@ constexpr int StripWidth = 61;
 // Rows of one bank of strips, top down.
 struct BankRows
 {
-    int nameTop;
-    int readoutTop;
-    int trackTop;
-    int muteTop;
-    const char *namePrefix;
+    int NameTop;
+    int ReadoutTop;
+    int TrackTop;
+    int MuteTop;
+    const char *NamePrefix;
 };
 constexpr BankRows InputBank{49, 67, 98, 277, "IN"};
 constexpr BankRows OutputBank{320, 338, 369, 548, "OUT"};
@@ -96,19 +96,19 @@ void DrawBank(QPainter &painter, const BankRows &rows)
         painter.setFont(LabelFont(11));
         painter.setPen(PictureColours::Text);
         painter.drawText(
-            QRect(left, rows.nameTop, StripWidth, NameHeight), Qt::AlignCenter,
-            QStringLiteral("%1%2").arg(QLatin1String(rows.namePrefix)).arg(channel + 1));
+            QRect(left, rows.NameTop, StripWidth, NameHeight), Qt::AlignCenter,
+            QStringLiteral("%1%2").arg(QLatin1String(rows.NamePrefix)).arg(channel + 1));
 
-        const QRect readout(left, rows.readoutTop, StripWidth, ReadoutHeight);
+        const QRect readout(left, rows.ReadoutTop, StripWidth, ReadoutHeight);
         painter.fillRect(readout, ReadoutFill);
         painter.setPen(ReadoutFrame);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(readout.adjusted(0, 0, -1, -1));
 
-        painter.fillRect(TrackLeft(channel), rows.trackTop, TrackWidth, TrackHeight,
+        painter.fillRect(TrackLeft(channel), rows.TrackTop, TrackWidth, TrackHeight,
                          PictureColours::Track);
 
-        DrawMuteButton(painter, QRect(left, rows.muteTop, StripWidth, MuteHeight),
+        DrawMuteButton(painter, QRect(left, rows.MuteTop, StripWidth, MuteHeight),
                        PictureColours::MuteOffFill);
     }
 }

@@ -60,10 +60,10 @@ void DrawIcon(QPainter &painter, const QSize &size)
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(PointOn);
-    constexpr std::array<int, Lines> routed{0, 2, 1}; // the column routed in each row
+    constexpr std::array<int, Lines> Routed{0, 2, 1}; // the column routed in each row
     for (int row = 0; row < Lines; ++row) {
         painter.drawEllipse(
-            QPointF(panel.left() + (routed[row] + 1) * stepX, panel.top() + (row + 1) * stepY), 3.6,
+            QPointF(panel.left() + (Routed[row] + 1) * stepX, panel.top() + (row + 1) * stepY), 3.6,
             3.6);
     }
 

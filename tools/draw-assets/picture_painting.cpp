@@ -6,7 +6,7 @@
 #include <QStringList>
 
 namespace {
-QString g_labelFamily;
+QString LabelFamily;
 
 void DrawTile(QPainter &painter, const QRect &rect, qreal radius, const QColor &fill,
               const QColor &border)
@@ -38,13 +38,13 @@ bool LoadLabelFont(const QString &fontFile)
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (families.isEmpty())
         return false;
-    g_labelFamily = families.first();
+    LabelFamily = families.first();
     return true;
 }
 
 QFont LabelFont(int pixelSize)
 {
-    QFont font(g_labelFamily);
+    QFont font(LabelFamily);
     font.setBold(true);
     font.setPixelSize(pixelSize);
     // Grey-scale antialiasing only: the pictures must not depend on a screen's subpixel order.

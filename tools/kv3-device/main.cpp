@@ -70,11 +70,11 @@ std::optional<DeviceOptions> ParseOptions(const QCoreApplication &app)
             return fail("--port needs a number 0..65535");
         options.Port = quint16(*value);
     }
-    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    constexpr qint64 Most = std::numeric_limits<qint64>::max();
     const auto count = [&](const QCommandLineOption &option, qint64 least, qint64 &into) {
         if (!parser.isSet(option))
             return true;
-        const auto value = Number(parser.value(option), least, most);
+        const auto value = Number(parser.value(option), least, Most);
         into = value.value_or(0);
         return value.has_value();
     };
