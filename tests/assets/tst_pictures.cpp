@@ -29,26 +29,26 @@ const QColor Border{121, 121, 121};
 constexpr std::array<int, 8> BarLeftTwips{8080, 9030, 9990, 10930, 11880, 12830, 13780, 14730};
 } // namespace
 
-class TstPictures : public QObject
+class TestPictures : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void PictureSize_data();
-    void PictureSize();
-    void DefiningPixel_data();
-    void DefiningPixel();
-    void SelectedKnobFramesTheNormalKnobsMiddle();
-    void MuteWordIsCentred_data();
-    void MuteWordIsCentred();
-    void TrackLiesUnderItsBar_data();
-    void TrackLiesUnderItsBar();
-    void GridTilesLieUnderTheCells();
-    void ReadoutBoxHoldsItsCaption_data();
-    void ReadoutBoxHoldsItsCaption();
+    void pictureSize_data();
+    void pictureSize();
+    void definingPixel_data();
+    void definingPixel();
+    void selectedKnobFramesTheNormalKnobsMiddle();
+    void muteWordIsCentred_data();
+    void muteWordIsCentred();
+    void trackLiesUnderItsBar_data();
+    void trackLiesUnderItsBar();
+    void gridTilesLieUnderTheCells();
+    void readoutBoxHoldsItsCaption_data();
+    void readoutBoxHoldsItsCaption();
 };
 
-void TstPictures::PictureSize_data()
+void TestPictures::pictureSize_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QSize>("size");
@@ -64,7 +64,7 @@ void TstPictures::PictureSize_data()
     QTest::newRow("program icon") << "icon.png" << QSize(66, 65);
 }
 
-void TstPictures::PictureSize()
+void TestPictures::pictureSize()
 {
     QFETCH(QString, picture);
     QFETCH(QSize, size);
@@ -74,7 +74,7 @@ void TstPictures::PictureSize()
     QVERIFY(!image.hasAlphaChannel());
 }
 
-void TstPictures::DefiningPixel_data()
+void TestPictures::definingPixel_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QPoint>("pixel");
@@ -122,7 +122,7 @@ void TstPictures::DefiningPixel_data()
     QTest::newRow("icon white panel") << "icon.png" << QPoint(17, 20) << QColor(255, 255, 255);
 }
 
-void TstPictures::DefiningPixel()
+void TestPictures::definingPixel()
 {
     QFETCH(QString, picture);
     QFETCH(QPoint, pixel);
@@ -134,7 +134,7 @@ void TstPictures::DefiningPixel()
 
 // The selected picture is what the operator sees of the same knob, so its inside must be the
 // normal knob's own pixels, with the cream line on the same row.
-void TstPictures::SelectedKnobFramesTheNormalKnobsMiddle()
+void TestPictures::selectedKnobFramesTheNormalKnobsMiddle()
 {
     const QImage normal = LoadPicture(QStringLiteral("knob_normal.png"));
     const QImage selected = LoadPicture(QStringLiteral("knob_selected.png"));
@@ -143,14 +143,14 @@ void TstPictures::SelectedKnobFramesTheNormalKnobsMiddle()
             QCOMPARE(selected.pixelColor(x, y), normal.pixelColor(x - 1, y));
 }
 
-void TstPictures::MuteWordIsCentred_data()
+void TestPictures::muteWordIsCentred_data()
 {
     QTest::addColumn<QString>("picture");
     QTest::newRow("mute off") << "mute_off.png";
     QTest::newRow("mute on") << "mute_on.png";
 }
 
-void TstPictures::MuteWordIsCentred()
+void TestPictures::muteWordIsCentred()
 {
     QFETCH(QString, picture);
     const QImage image = LoadPicture(picture);
@@ -166,7 +166,7 @@ void TstPictures::MuteWordIsCentred()
              qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
-void TstPictures::TrackLiesUnderItsBar_data()
+void TestPictures::trackLiesUnderItsBar_data()
 {
     QTest::addColumn<int>("barLeft");
     QTest::addColumn<int>("trackLeft");
@@ -184,7 +184,7 @@ void TstPictures::TrackLiesUnderItsBar_data()
 
 // A 4 x 168 track that a design-height bar (6 x 170) covers whole: no yellow may show
 // before the first state frame sizes the bars.
-void TstPictures::TrackLiesUnderItsBar()
+void TestPictures::trackLiesUnderItsBar()
 {
     QFETCH(int, barLeft);
     QFETCH(int, trackLeft);
@@ -204,7 +204,7 @@ void TstPictures::TrackLiesUnderItsBar()
 }
 
 // Each drawn tile lies under its cell: at the cell's centre the background shows the tile.
-void TstPictures::GridTilesLieUnderTheCells()
+void TestPictures::gridTilesLieUnderTheCells()
 {
     const QImage background = LoadPicture(QStringLiteral("background.png"));
     const QColor tile = LoadPicture(QStringLiteral("cell_off.png")).pixelColor(28, 20);
@@ -216,7 +216,7 @@ void TstPictures::GridTilesLieUnderTheCells()
     }
 }
 
-void TstPictures::ReadoutBoxHoldsItsCaption_data()
+void TestPictures::readoutBoxHoldsItsCaption_data()
 {
     QTest::addColumn<QRect>("box");
     QTest::addColumn<QRectF>("caption");
@@ -234,7 +234,7 @@ void TstPictures::ReadoutBoxHoldsItsCaption_data()
 }
 
 // The caption's centred text must fall inside the framed box, clear of its frame.
-void TstPictures::ReadoutBoxHoldsItsCaption()
+void TestPictures::readoutBoxHoldsItsCaption()
 {
     QFETCH(QRect, box);
     QFETCH(QRectF, caption);
@@ -251,5 +251,5 @@ void TstPictures::ReadoutBoxHoldsItsCaption()
     QVERIFY(fill != background.pixelColor(box.topLeft()));
 }
 
-QTEST_GUILESS_MAIN(TstPictures)
+QTEST_GUILESS_MAIN(TestPictures)
 #include "tests/assets/tst_pictures.moc"

@@ -6,13 +6,13 @@
 using Events = QStringList;
 Q_DECLARE_METATYPE(Events)
 
-class TstCommandFrameParser : public QObject
+class TestCommandFrameParser : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void SplitsFramesFromTheStream_data();
-    void SplitsFramesFromTheStream();
+    void splitsFramesFromTheStream_data();
+    void splitsFramesFromTheStream();
 };
 
 namespace {
@@ -38,7 +38,7 @@ Events Parse(const QByteArray &stream, qsizetype piece)
 }
 } // namespace
 
-void TstCommandFrameParser::SplitsFramesFromTheStream_data()
+void TestCommandFrameParser::splitsFramesFromTheStream_data()
 {
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<Events>("whole");
@@ -59,7 +59,7 @@ void TstCommandFrameParser::SplitsFramesFromTheStream_data()
     QTest::newRow("an unfinished frame waits") << link.left(18) << Events{};
 }
 
-void TstCommandFrameParser::SplitsFramesFromTheStream()
+void TestCommandFrameParser::splitsFramesFromTheStream()
 {
     QFETCH(QByteArray, stream);
     QFETCH(Events, whole);
@@ -85,5 +85,5 @@ void TstCommandFrameParser::SplitsFramesFromTheStream()
     QCOMPARE(junk, wholeJunk);
 }
 
-QTEST_GUILESS_MAIN(TstCommandFrameParser)
+QTEST_GUILESS_MAIN(TestCommandFrameParser)
 #include "tests/device/tst_command_frame_parser.moc"

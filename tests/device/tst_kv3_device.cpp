@@ -151,28 +151,28 @@ public:
 };
 } // namespace
 
-class TstKv3Device : public QObject
+class TestKv3Device : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void GreetingGetsTheHandshakeReply();
-    void StateRequestGetsTheInitialState();
-    void PanelCommandChangesTheNextStateFrame_data();
-    void PanelCommandChangesTheNextStateFrame();
-    void JunkIsSkippedAndCounted();
-    void StateOutlivesTheConnection();
-    void ChunkedReplyComesInSeveralReads();
-    void JunkPrefixPrecedesTheStateFrame();
-    void FloodComesBeforeTheReplies();
-    void SilentNeverAnswers();
-    void CloseAfterGreetingCloses();
-    void CloseOnTheStateRequest_data();
-    void CloseOnTheStateRequest();
-    void QuietPrintsOnlyListeningAndStopsOnSignal();
+    void greetingGetsTheHandshakeReply();
+    void stateRequestGetsTheInitialState();
+    void panelCommandChangesTheNextStateFrame_data();
+    void panelCommandChangesTheNextStateFrame();
+    void junkIsSkippedAndCounted();
+    void stateOutlivesTheConnection();
+    void chunkedReplyComesInSeveralReads();
+    void junkPrefixPrecedesTheStateFrame();
+    void floodComesBeforeTheReplies();
+    void silentNeverAnswers();
+    void closeAfterGreetingCloses();
+    void closeOnTheStateRequest_data();
+    void closeOnTheStateRequest();
+    void quietPrintsOnlyListeningAndStopsOnSignal();
 };
 
-void TstKv3Device::GreetingGetsTheHandshakeReply()
+void TestKv3Device::greetingGetsTheHandshakeReply()
 {
     Device device;
     QVERIFY(device.Start());
@@ -187,7 +187,7 @@ void TstKv3Device::GreetingGetsTheHandshakeReply()
     QVERIFY(device.WaitForLine(QStringLiteral("tx 4 bytes ")));
 }
 
-void TstKv3Device::StateRequestGetsTheInitialState()
+void TestKv3Device::stateRequestGetsTheInitialState()
 {
     Device device;
     QVERIFY(device.Start());
@@ -200,7 +200,7 @@ void TstKv3Device::StateRequestGetsTheInitialState()
     QVERIFY(device.WaitForLine(QStringLiteral("tx 198 bytes ")));
 }
 
-void TstKv3Device::PanelCommandChangesTheNextStateFrame_data()
+void TestKv3Device::panelCommandChangesTheNextStateFrame_data()
 {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<QString>("meaning");
@@ -240,7 +240,7 @@ void TstKv3Device::PanelCommandChangesTheNextStateFrame_data()
         << 0;
 }
 
-void TstKv3Device::PanelCommandChangesTheNextStateFrame()
+void TestKv3Device::panelCommandChangesTheNextStateFrame()
 {
     QFETCH(QByteArray, command);
     QFETCH(QString, meaning);
@@ -266,7 +266,7 @@ void TstKv3Device::PanelCommandChangesTheNextStateFrame()
     QCOMPARE(rx, QStringLiteral("rx %1 %2").arg(Hex(command), meaning));
 }
 
-void TstKv3Device::JunkIsSkippedAndCounted()
+void TestKv3Device::junkIsSkippedAndCounted()
 {
     Device device;
     QVERIFY(device.Start());
@@ -282,7 +282,7 @@ void TstKv3Device::JunkIsSkippedAndCounted()
     QCOMPARE(line, QStringLiteral("rx %1 greeting").arg(Hex(Greeting)));
 }
 
-void TstKv3Device::StateOutlivesTheConnection()
+void TestKv3Device::stateOutlivesTheConnection()
 {
     const QByteArray mute = QByteArray::fromHex("5CBE 0811 0100 0000 1100 0200 0500 0100 0000 00");
     Device device;
@@ -303,7 +303,7 @@ void TstKv3Device::StateOutlivesTheConnection()
     QCOMPARE(Hex(second.Received), Hex(StateFrame(expected)));
 }
 
-void TstKv3Device::ChunkedReplyComesInSeveralReads()
+void TestKv3Device::chunkedReplyComesInSeveralReads()
 {
     Device device;
     QVERIFY(device.Start({QStringLiteral("--chunk"), QStringLiteral("7")}));
@@ -316,7 +316,7 @@ void TstKv3Device::ChunkedReplyComesInSeveralReads()
     QVERIFY(device.WaitForLine(QStringLiteral("tx 198 bytes ")));
 }
 
-void TstKv3Device::JunkPrefixPrecedesTheStateFrame()
+void TestKv3Device::junkPrefixPrecedesTheStateFrame()
 {
     Device device;
     QVERIFY(device.Start({QStringLiteral("--junk-prefix"), QStringLiteral("300")}));
@@ -336,7 +336,7 @@ void TstKv3Device::JunkPrefixPrecedesTheStateFrame()
     QVERIFY(device.WaitForLine(QStringLiteral("tx 198 bytes ")));
 }
 
-void TstKv3Device::FloodComesBeforeTheReplies()
+void TestKv3Device::floodComesBeforeTheReplies()
 {
     // More than the device buffers at once, so the rest goes as the client takes it.
     constexpr qsizetype Flood = 3 * 1024 * 1024 + 11;
@@ -354,7 +354,7 @@ void TstKv3Device::FloodComesBeforeTheReplies()
     QVERIFY(device.WaitForLine(QStringLiteral("flood-done")));
 }
 
-void TstKv3Device::SilentNeverAnswers()
+void TestKv3Device::silentNeverAnswers()
 {
     Device device;
     QVERIFY(device.Start({QStringLiteral("--silent")}));
@@ -372,7 +372,7 @@ void TstKv3Device::SilentNeverAnswers()
     QVERIFY(!device.Stop().join('\n').contains(QLatin1String("tx ")));
 }
 
-void TstKv3Device::CloseAfterGreetingCloses()
+void TestKv3Device::closeAfterGreetingCloses()
 {
     Device device;
     QVERIFY(device.Start({QStringLiteral("--close-after-greeting")}));
@@ -383,7 +383,7 @@ void TstKv3Device::CloseAfterGreetingCloses()
     QCOMPARE(Hex(client.Received), QString());
 }
 
-void TstKv3Device::CloseOnTheStateRequest_data()
+void TestKv3Device::closeOnTheStateRequest_data()
 {
     QTest::addColumn<QString>("option");
     QTest::addColumn<int>("frameBytes"); // of the state frame sent before the close
@@ -392,7 +392,7 @@ void TstKv3Device::CloseOnTheStateRequest_data()
 }
 
 // The handshake goes as usual; the state request gets the frame or its start, then the close.
-void TstKv3Device::CloseOnTheStateRequest()
+void TestKv3Device::closeOnTheStateRequest()
 {
     QFETCH(QString, option);
     QFETCH(int, frameBytes);
@@ -407,7 +407,7 @@ void TstKv3Device::CloseOnTheStateRequest()
     QCOMPARE(Hex(client.Received), Hex(ReplyBytes() + StateFrame(InitialBlock()).left(frameBytes)));
 }
 
-void TstKv3Device::QuietPrintsOnlyListeningAndStopsOnSignal()
+void TestKv3Device::quietPrintsOnlyListeningAndStopsOnSignal()
 {
     Device device;
     QVERIFY(device.Start({QStringLiteral("--quiet")}));
@@ -422,5 +422,5 @@ void TstKv3Device::QuietPrintsOnlyListeningAndStopsOnSignal()
     QCOMPARE(device.Process.exitCode(), 0);
 }
 
-QTEST_GUILESS_MAIN(TstKv3Device)
+QTEST_GUILESS_MAIN(TestKv3Device)
 #include "tests/device/tst_kv3_device.moc"

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-class TstFaderDrag : public QObject
+class TestFaderDrag : public QObject
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ private slots:
 };
 
 // Input rows drag fader 2 (IN3); output rows the faders named.
-void TstFaderDrag::pointerHeights_data()
+void TestFaderDrag::pointerHeights_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("shift");
@@ -69,7 +69,7 @@ void TstFaderDrag::pointerHeights_data()
     out("OUT8, bottom end", 15, OutY2, -8000, "-80", "C0 E0");
 }
 
-void TstFaderDrag::pointerHeights()
+void TestFaderDrag::pointerHeights()
 {
     QFETCH(int, index);
     QFETCH(int, shift);
@@ -102,7 +102,7 @@ void TstFaderDrag::pointerHeights()
 }
 
 // Successive pixel rows from the top end, as a pointer at 15 twips to the pixel gives them.
-void TstFaderDrag::pixelRowSteps_data()
+void TestFaderDrag::pixelRowSteps_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QList<int>>("steps");
@@ -110,7 +110,7 @@ void TstFaderDrag::pixelRowSteps_data()
     QTest::newRow("output") << 13 << QList<int>{400, 397, 394, 391, 388, 385, 382};
 }
 
-void TstFaderDrag::pixelRowSteps()
+void TestFaderDrag::pixelRowSteps()
 {
     QFETCH(int, index);
     QFETCH(QList<int>, steps);
@@ -128,14 +128,14 @@ void TstFaderDrag::pixelRowSteps()
 
 // On every whole twip of either travel the step is 400 - floor(400 * (y - Y1) / (Y2 - Y1))
 // worked exactly, the knob's centre is on the pointer and the caption says the step's Level.
-void TstFaderDrag::everyWholeTwip_data()
+void TestFaderDrag::everyWholeTwip_data()
 {
     QTest::addColumn<int>("index");
     QTest::newRow("input travel") << 6;
     QTest::newRow("output travel") << 11;
 }
 
-void TstFaderDrag::everyWholeTwip()
+void TestFaderDrag::everyWholeTwip()
 {
     QFETCH(int, index);
     FrmMatrix w;
@@ -162,7 +162,7 @@ void TstFaderDrag::everyWholeTwip()
 
 // The first move of a drag on fader 1 against a stored Level: only the knob moves when the
 // Level is the same; a Level off the quarter-decibel grid always differs.
-void TstFaderDrag::unchangedLevel_data()
+void TestFaderDrag::unchangedLevel_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<float>("y");
@@ -174,7 +174,7 @@ void TstFaderDrag::unchangedLevel_data()
     QTest::newRow("one step off the stored Level") << -25 << InY1 + 420 << -50 << true;
 }
 
-void TstFaderDrag::unchangedLevel()
+void TestFaderDrag::unchangedLevel()
 {
     QFETCH(int, stored);
     QFETCH(float, y);
@@ -203,7 +203,7 @@ void TstFaderDrag::unchangedLevel()
 
 // After a taken move, moves that keep the Level move the knob only: the bar stays where the
 // last taken move left it.
-void TstFaderDrag::alongXOnly()
+void TestFaderDrag::alongXOnly()
 {
     LinkedWindow linked;
     QVERIFY(linked.Greeted);
@@ -222,7 +222,7 @@ void TstFaderDrag::alongXOnly()
 }
 
 // A drag of fader 3 that is under way or not; the move goes to the middle of the travel.
-void TstFaderDrag::movesNotTaken_data()
+void TestFaderDrag::movesNotTaken_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("buttons");
@@ -238,7 +238,7 @@ void TstFaderDrag::movesNotTaken_data()
     QTest::newRow("right held after a right press on the knob") << "right press" << 2;
 }
 
-void TstFaderDrag::movesNotTaken()
+void TestFaderDrag::movesNotTaken()
 {
     QFETCH(QString, before);
     QFETCH(int, buttons);
@@ -269,7 +269,7 @@ void TstFaderDrag::movesNotTaken()
 
 // Moves far outside the window keep the knob at the end of its travel and send nothing more;
 // coming back onto the travel brings the knob along again.
-void TstFaderDrag::outsideAndBack()
+void TestFaderDrag::outsideAndBack()
 {
     LinkedWindow linked;
     QVERIFY(linked.Greeted);
@@ -291,7 +291,7 @@ void TstFaderDrag::outsideAndBack()
 
 // A travel of no length makes the step 0 * infinity, which is no number: the step stays 0 and
 // the rest of the move still runs with it.
-void TstFaderDrag::stepThatCannotBeWorkedOut()
+void TestFaderDrag::stepThatCannotBeWorkedOut()
 {
     FrmMatrix w(LinkSettings{QStringLiteral("127.0.0.1"), 9});
     w.Lin.SetEnds(8160, 2000, 8160, 2000);
@@ -307,5 +307,5 @@ void TstFaderDrag::stepThatCannotBeWorkedOut()
              LevelFrame(7, "C0 E0"));
 }
 
-QTEST_MAIN(TstFaderDrag)
+QTEST_MAIN(TestFaderDrag)
 #include "tests/faders/tst_fader_drag.moc"

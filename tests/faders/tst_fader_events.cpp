@@ -43,7 +43,7 @@ LPARAM Position(int x, int y)
 
 } // namespace
 
-class TstFaderEvents : public QObject
+class TestFaderEvents : public QObject
 {
     Q_OBJECT
 
@@ -56,7 +56,7 @@ private slots:
 };
 
 // Knob 2 (IN3) is at 658, 165 in pixels (9870, 2480 twips).
-void TstFaderEvents::dragByMouse()
+void TestFaderEvents::dragByMouse()
 {
     LinkedWindow linked;
     QVERIFY(linked.Greeted);
@@ -96,7 +96,7 @@ void TstFaderEvents::dragByMouse()
 }
 
 // A right click on knob 9 (OUT2, at 532 + 63, 448 px) picks it for the wheel without moving it.
-void TstFaderEvents::wheelAfterRightClick_data()
+void TestFaderEvents::wheelAfterRightClick_data()
 {
     QTest::addColumn<QPoint>("angleDelta");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -130,7 +130,7 @@ void TstFaderEvents::wheelAfterRightClick_data()
         << QPoint(0, 120) << alt << Qt::MouseButtons() << QList<QByteArray>{};
 }
 
-void TstFaderEvents::wheelAfterRightClick()
+void TestFaderEvents::wheelAfterRightClick()
 {
     QFETCH(QPoint, angleDelta);
     QFETCH(Qt::KeyboardModifiers, modifiers);
@@ -156,5 +156,5 @@ void TstFaderEvents::wheelAfterRightClick()
     QCOMPARE(w.PicFSlider(9).Top() != designTop, !frames.isEmpty());
 }
 
-QTEST_MAIN(TstFaderEvents)
+QTEST_MAIN(TestFaderEvents)
 #include "tests/faders/tst_fader_events.moc"

@@ -33,7 +33,7 @@ const QString NoneTouched(16, u'o');
 
 } // namespace
 
-class TstFaderSelection : public QObject
+class TestFaderSelection : public QObject
 {
     Q_OBJECT
 
@@ -57,7 +57,7 @@ private:
 
 // Knob 5 stands at 12705, 2480; 315 x 570. Rows that move it first use Tops and Lefts whose
 // sum with the size is not a float: the sum rounds down, and its float value is the edge.
-void TstFaderSelection::hitTest_data()
+void TestFaderSelection::hitTest_data()
 {
     QTest::addColumn<float>("left");
     QTest::addColumn<float>("top");
@@ -92,7 +92,7 @@ void TstFaderSelection::hitTest_data()
         << l << 1858.692f << cx << below(2428.69189453125f) << true;
 }
 
-void TstFaderSelection::hitTest()
+void TestFaderSelection::hitTest()
 {
     QFETCH(float, left);
     QFETCH(float, top);
@@ -112,7 +112,7 @@ void TstFaderSelection::hitTest()
 // A script of presses ("P<button>:<target>") and releases ("R<button>"); a target is a knob
 // index, "bg" the background, or "overlap", a point inside knob 2 and knob 3 after knob 3 has
 // been moved half over knob 2.
-void TstFaderSelection::pressesAndReleases_data()
+void TestFaderSelection::pressesAndReleases_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<bool>("dragging");
@@ -145,7 +145,7 @@ void TstFaderSelection::pressesAndReleases_data()
         << "P1:overlap" << true << 2 << HighlightOn(2);
 }
 
-void TstFaderSelection::pressesAndReleases()
+void TestFaderSelection::pressesAndReleases()
 {
     QFETCH(QString, script);
     QFETCH(bool, dragging);
@@ -175,7 +175,7 @@ void TstFaderSelection::pressesAndReleases()
     QCOMPARE(KnobPictures(w), pictures);
 }
 
-void TstFaderSelection::releaseRestoresThePointer()
+void TestFaderSelection::releaseRestoresThePointer()
 {
     FrmMatrix &w = *m_Window;
     w.PicPanel.setCursor(Qt::SizeVerCursor);
@@ -184,5 +184,5 @@ void TstFaderSelection::releaseRestoresThePointer()
     QCOMPARE(w.PicPanel.cursor().shape(), Qt::ArrowCursor);
 }
 
-QTEST_MAIN(TstFaderSelection)
+QTEST_MAIN(TestFaderSelection)
 #include "tests/faders/tst_fader_selection.moc"

@@ -30,7 +30,7 @@ struct PreviousProcedure
 
 } // namespace
 
-class TstMouseWheel : public QObject
+class TestMouseWheel : public QObject
 {
     Q_OBJECT
 
@@ -49,7 +49,7 @@ private slots:
 
 // Before the window loads, PicPanel has its initial procedure; loading puts the panel's own in
 // front of it and keeps the initial one as the previous procedure.
-void TstMouseWheel::installedBeforeTheLinkOpens()
+void TestMouseWheel::installedBeforeTheLinkOpens()
 {
     FrmMatrix w(LinkSettings{QStringLiteral("127.0.0.1"), 9});
     const HWND h = w.PicPanel.hWnd();
@@ -60,7 +60,7 @@ void TstMouseWheel::installedBeforeTheLinkOpens()
     QVERIFY(Module1::PrevPanelProc != AddressOf(Module1::PanelWndProc));
 }
 
-void TstMouseWheel::notches_data()
+void TestMouseWheel::notches_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("stored");
@@ -104,7 +104,7 @@ void TstMouseWheel::notches_data()
     still("no delta", 0, 0, 0);
 }
 
-void TstMouseWheel::notches()
+void TestMouseWheel::notches()
 {
     QFETCH(int, index);
     QFETCH(int, stored);
@@ -142,14 +142,14 @@ void TstMouseWheel::notches()
 }
 
 // With the frame of the first worked notch: nothing else in the record has been set yet.
-void TstMouseWheel::windowNotVisible_data()
+void TestMouseWheel::windowNotVisible_data()
 {
     QTest::addColumn<bool>("shownFirst");
     QTest::newRow("never shown") << false;
     QTest::newRow("hidden after showing") << true;
 }
 
-void TstMouseWheel::windowNotVisible()
+void TestMouseWheel::windowNotVisible()
 {
     QFETCH(bool, shownFirst);
     FrmMatrix w(LinkSettings{QStringLiteral("127.0.0.1"), 9});
@@ -175,7 +175,7 @@ void TstMouseWheel::windowNotVisible()
 }
 
 // Once the window is gone the procedure, still on the panel's handle table, moves nothing.
-void TstMouseWheel::noWindow()
+void TestMouseWheel::noWindow()
 {
     auto w = std::make_unique<FrmMatrix>(LinkSettings{QStringLiteral("127.0.0.1"), 9});
     w->Show();
@@ -189,7 +189,7 @@ void TstMouseWheel::noWindow()
     QCOMPARE(int(Module1::StateBlock.InLevels[0]), 0);
 }
 
-void TstMouseWheel::otherMessagesPassOn_data()
+void TestMouseWheel::otherMessagesPassOn_data()
 {
     QTest::addColumn<UINT>("message");
     QTest::addColumn<WPARAM>("wParam");
@@ -205,7 +205,7 @@ void TstMouseWheel::otherMessagesPassOn_data()
         << UINT(0x0400) << WPARAM(0xFFFFFFFF) << LPARAM(-2147483647 - 1);
 }
 
-void TstMouseWheel::otherMessagesPassOn()
+void TestMouseWheel::otherMessagesPassOn()
 {
     QFETCH(UINT, message);
     QFETCH(WPARAM, wParam);
@@ -220,5 +220,5 @@ void TstMouseWheel::otherMessagesPassOn()
     QCOMPARE(int(Module1::StateBlock.InLevels[0]), 0);
 }
 
-QTEST_MAIN(TstMouseWheel)
+QTEST_MAIN(TestMouseWheel)
 #include "tests/faders/tst_mouse_wheel.moc"

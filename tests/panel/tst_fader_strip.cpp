@@ -23,7 +23,7 @@ QByteArray Describe(float value)
 
 } // namespace
 
-class TstFaderStrip : public QObject
+class TestFaderStrip : public QObject
 {
     Q_OBJECT
 
@@ -59,7 +59,7 @@ private:
     std::unique_ptr<FrmMatrix> m_Window;
 };
 
-void TstFaderStrip::levelFromStep_data()
+void TestFaderStrip::levelFromStep_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("level");
@@ -74,14 +74,14 @@ void TstFaderStrip::levelFromStep_data()
     QTest::newRow("above travel") << 440 << 3000;
 }
 
-void TstFaderStrip::levelFromStep()
+void TestFaderStrip::levelFromStep()
 {
     QFETCH(int, step);
     QFETCH(int, level);
     QCOMPARE(LevelFromStep(step), level);
 }
 
-void TstFaderStrip::stepFromLevel_data()
+void TestFaderStrip::stepFromLevel_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<int>("step");
@@ -98,7 +98,7 @@ void TstFaderStrip::stepFromLevel_data()
     QTest::newRow("largest") << 32767 << 1631;
 }
 
-void TstFaderStrip::stepFromLevel()
+void TestFaderStrip::stepFromLevel()
 {
     QFETCH(int, level);
     QFETCH(int, step);
@@ -106,7 +106,7 @@ void TstFaderStrip::stepFromLevel()
 }
 
 // Expected Tops are Y1 + d - 285 written out exactly; the float literal is the nearest float.
-void TstFaderStrip::placeKnob_data()
+void TestFaderStrip::placeKnob_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("level");
@@ -145,7 +145,7 @@ void TstFaderStrip::placeKnob_data()
     }
 }
 
-void TstFaderStrip::placeKnob()
+void TestFaderStrip::placeKnob()
 {
     QFETCH(int, index);
     QFETCH(int, level);
@@ -157,7 +157,7 @@ void TstFaderStrip::placeKnob()
 
 // The redraw passes the unrounded position, the wheel the whole step: for every Level the
 // panel itself makes they must put the knob on the same float.
-void TstFaderStrip::placeKnobAgreesForEveryStep()
+void TestFaderStrip::placeKnobAgreesForEveryStep()
 {
     for (int index : {0, 8}) {
         for (int step = 0; step <= 400; ++step) {
@@ -172,7 +172,7 @@ void TstFaderStrip::placeKnobAgreesForEveryStep()
     }
 }
 
-void TstFaderStrip::sizeLevelBar_data()
+void TestFaderStrip::sizeLevelBar_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("level");
@@ -188,7 +188,7 @@ void TstFaderStrip::sizeLevelBar_data()
     QTest::newRow("output -90 dB") << 10 << -9000 << 2472.0f;
 }
 
-void TstFaderStrip::sizeLevelBar()
+void TestFaderStrip::sizeLevelBar()
 {
     QFETCH(int, index);
     QFETCH(int, level);
@@ -202,7 +202,7 @@ void TstFaderStrip::sizeLevelBar()
 }
 
 // The bar follows wherever the knob stands, not where a Level would put it.
-void TstFaderStrip::sizeLevelBarReadsTheKnob()
+void TestFaderStrip::sizeLevelBarReadsTheKnob()
 {
     m_Window->PicFSlider(3).SetTop(2000.5f);
     m_Window->SizeLevelBar(3);
@@ -210,7 +210,7 @@ void TstFaderStrip::sizeLevelBarReadsTheKnob()
     QCOMPARE(m_Window->Imgsh(4).Height(), 2550.0f);
 }
 
-void TstFaderStrip::showLevelCaption_data()
+void TestFaderStrip::showLevelCaption_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("caption");
@@ -227,7 +227,7 @@ void TstFaderStrip::showLevelCaption_data()
     QTest::newRow("smallest") << -32768 << "-327.68";
 }
 
-void TstFaderStrip::showLevelCaption()
+void TestFaderStrip::showLevelCaption()
 {
     QFETCH(int, level);
     QFETCH(QString, caption);
@@ -236,14 +236,14 @@ void TstFaderStrip::showLevelCaption()
     QCOMPARE(m_Window->LblMeter(8).Caption(), QStringLiteral("-27.55"));
 }
 
-void TstFaderStrip::captionUsesTheLocaleSeparator()
+void TestFaderStrip::captionUsesTheLocaleSeparator()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     m_Window->ShowLevelCaption(0, -275 / 100.0);
     QCOMPARE(m_Window->LblMeter(0).Caption(), QStringLiteral("-2,75"));
 }
 
-void TstFaderStrip::stripTable_data()
+void TestFaderStrip::stripTable_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("input");
@@ -254,7 +254,7 @@ void TstFaderStrip::stripTable_data()
     QTest::newRow("OUT8") << 15 << false << 7;
 }
 
-void TstFaderStrip::stripTable()
+void TestFaderStrip::stripTable()
 {
     QFETCH(int, index);
     QFETCH(bool, input);
@@ -271,5 +271,5 @@ void TstFaderStrip::stripTable()
     QCOMPARE(&strip.StoredMute, input ? &block.InMutes[channel] : &block.OutMutes[channel]);
 }
 
-QTEST_MAIN(TstFaderStrip)
+QTEST_MAIN(TestFaderStrip)
 #include "tests/panel/tst_fader_strip.moc"

@@ -9,7 +9,7 @@
 using ControlOf = std::function<const Control &(FrmMatrix &)>;
 Q_DECLARE_METATYPE(ControlOf)
 
-class TstFrmMatrixDesign : public QObject
+class TestFrmMatrixDesign : public QObject
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ private:
     std::unique_ptr<FrmMatrix> m_Window;
 };
 
-void TstFrmMatrixDesign::frame()
+void TestFrmMatrixDesign::frame()
 {
     FrmMatrix &w = *m_Window;
     QCOMPARE(w.windowTitle(), QStringLiteral("KV3 Manager"));
@@ -57,7 +57,7 @@ void TstFrmMatrixDesign::frame()
     QVERIFY(!w.Dragging);
 }
 
-void TstFrmMatrixDesign::controls_data()
+void TestFrmMatrixDesign::controls_data()
 {
     QTest::addColumn<ControlOf>("control");
     QTest::addColumn<QRectF>("twips");
@@ -126,7 +126,7 @@ void TstFrmMatrixDesign::controls_data()
         false, true, QSize(79, 23));
 }
 
-void TstFrmMatrixDesign::controls()
+void TestFrmMatrixDesign::controls()
 {
     QFETCH(ControlOf, control);
     QFETCH(QRectF, twips);
@@ -144,7 +144,7 @@ void TstFrmMatrixDesign::controls()
 }
 
 // Before the load handler runs, no two controls share a picture object.
-void TstFrmMatrixDesign::everyDesignPictureIsItsOwn()
+void TestFrmMatrixDesign::everyDesignPictureIsItsOwn()
 {
     FrmMatrix &w = *m_Window;
     QList<const PictureControl *> controls = {&w.ImgOff,      &w.ImgOn,   &w.ImgMuteOff,
@@ -162,7 +162,7 @@ void TstFrmMatrixDesign::everyDesignPictureIsItsOwn()
 }
 
 // Shown: cells and buttons hold the templates' pictures; the rest keeps its design state.
-void TstFrmMatrixDesign::openState()
+void TestFrmMatrixDesign::openState()
 {
     FrmMatrix &w = *m_Window;
     w.Show();
@@ -184,5 +184,5 @@ void TstFrmMatrixDesign::openState()
     QVERIFY(m_Peer->WaitForConnection());
 }
 
-QTEST_MAIN(TstFrmMatrixDesign)
+QTEST_MAIN(TestFrmMatrixDesign)
 #include "tests/panel/tst_frm_matrix_design.moc"

@@ -44,7 +44,7 @@ int Count(const QImage &image, const QRect &rect, bool (*test)(QRgb))
 
 } // namespace
 
-class TstPanelPixels : public QObject
+class TestPanelPixels : public QObject
 {
     Q_OBJECT
 
@@ -87,7 +87,7 @@ private:
     std::unique_ptr<FrmMatrix> m_Window;
 };
 
-void TstPanelPixels::cellOnIsGreen()
+void TestPanelPixels::cellOnIsGreen()
 {
     FrmMatrix &w = *m_Window;
     const QRect on = PixelRect(w.ImgMix(10)).adjusted(4, 4, -4, -4);
@@ -99,7 +99,7 @@ void TstPanelPixels::cellOnIsGreen()
     QCOMPARE(Count(image, off, IsGreen), 0);
 }
 
-void TstPanelPixels::mutedButtonIsLightBlue()
+void TestPanelPixels::mutedButtonIsLightBlue()
 {
     FrmMatrix &w = *m_Window;
     const QRect button = PixelRect(w.ImgMuteIN(9));
@@ -110,7 +110,7 @@ void TstPanelPixels::mutedButtonIsLightBlue()
 }
 
 // The handshake reply shows the badge; "Matrix" stays readable in front of it.
-void TstPanelPixels::badgeLiesBehindTheCaption()
+void TestPanelPixels::badgeLiesBehindTheCaption()
 {
     FrmMatrix &w = *m_Window;
     const QRect badge = PixelRect(w.ImgSolo);
@@ -131,7 +131,7 @@ void TstPanelPixels::badgeLiesBehindTheCaption()
     QVERIFY(Count(image, caption, IsLightGrey) > textBefore / 2);
 }
 
-void TstPanelPixels::knobStandsWherePlaced_data()
+void TestPanelPixels::knobStandsWherePlaced_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("level");
@@ -144,7 +144,7 @@ void TstPanelPixels::knobStandsWherePlaced_data()
     QTest::newRow("OUT8 bottom") << 15 << -8000 << 7515 / 15 + 18;
 }
 
-void TstPanelPixels::knobStandsWherePlaced()
+void TestPanelPixels::knobStandsWherePlaced()
 {
     QFETCH(int, index);
     QFETCH(int, level);
@@ -167,5 +167,5 @@ void TstPanelPixels::knobStandsWherePlaced()
     QCOMPARE(creamRows, QList<int>{creamRow});
 }
 
-QTEST_MAIN(TstPanelPixels)
+QTEST_MAIN(TestPanelPixels)
 #include "tests/panel/tst_panel_pixels.moc"

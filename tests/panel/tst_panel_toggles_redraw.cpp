@@ -22,7 +22,7 @@ QByteArray MuteFrame(uint8_t code, int channel, int muted)
 
 } // namespace
 
-class TstPanelTogglesRedraw : public QObject
+class TestPanelTogglesRedraw : public QObject
 {
     Q_OBJECT
 
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<FrmMatrix> m_Window;
 };
 
-void TstPanelTogglesRedraw::init()
+void TestPanelTogglesRedraw::init()
 {
     ResetModel();
     RecordMessageBoxes();
@@ -77,7 +77,7 @@ void TstPanelTogglesRedraw::init()
     m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());
 }
 
-void TstPanelTogglesRedraw::StartLinked()
+void TestPanelTogglesRedraw::StartLinked()
 {
     m_Window->Show();
     QCOMPARE(m_Peer->NextFrame().left(2), Hex("5C BF"));
@@ -91,7 +91,7 @@ void TstPanelTogglesRedraw::StartLinked()
 
 // Before any state frame every cell shows off and every button not muted, while the model
 // says 0 everywhere: the click goes by the picture.
-void TstPanelTogglesRedraw::firstClicksAfterStart()
+void TestPanelTogglesRedraw::firstClicksAfterStart()
 {
     StartLinked();
     for (int n = 0; n < 64; ++n)
@@ -106,7 +106,7 @@ void TstPanelTogglesRedraw::firstClicksAfterStart()
     QCOMPARE(Module1::StateBlock.OutMutes[4], int16_t(1));
 }
 
-void TstPanelTogglesRedraw::toggleCrosspoint_data()
+void TestPanelTogglesRedraw::toggleCrosspoint_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("row");
@@ -118,7 +118,7 @@ void TstPanelTogglesRedraw::toggleCrosspoint_data()
     QTest::newRow("63") << 63 << 7 << 7;
 }
 
-void TstPanelTogglesRedraw::toggleCrosspoint()
+void TestPanelTogglesRedraw::toggleCrosspoint()
 {
     QFETCH(int, index);
     QFETCH(int, row);
@@ -140,7 +140,7 @@ void TstPanelTogglesRedraw::toggleCrosspoint()
     QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(row, column, "C0 E0"));
 }
 
-void TstPanelTogglesRedraw::toggleMute_data()
+void TestPanelTogglesRedraw::toggleMute_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("input");
@@ -152,7 +152,7 @@ void TstPanelTogglesRedraw::toggleMute_data()
     QTest::newRow("OUT8") << 15 << false << 7;
 }
 
-void TstPanelTogglesRedraw::toggleMute()
+void TestPanelTogglesRedraw::toggleMute()
 {
     QFETCH(int, index);
     QFETCH(bool, input);
@@ -178,7 +178,7 @@ void TstPanelTogglesRedraw::toggleMute()
 
 // A click before the connection is made changes the panel and the model; its frame is dropped
 // but the send path stays open, so the greeting and later clicks still go out.
-void TstPanelTogglesRedraw::clickBeforeTheConnection()
+void TestPanelTogglesRedraw::clickBeforeTheConnection()
 {
     FrmMatrix &w = *m_Window;
     w.Show();
@@ -201,7 +201,7 @@ void TstPanelTogglesRedraw::clickBeforeTheConnection()
 // The device goes away once linked: with no click, the badge goes and "Link Error" is shown
 // from the link timer's tick, once; a click after it still swaps the cell's picture, and its
 // frame is built and dropped.
-void TstPanelTogglesRedraw::deviceClosesTheConnection()
+void TestPanelTogglesRedraw::deviceClosesTheConnection()
 {
     StartLinked();
     FrmMatrix &w = *m_Window;
@@ -220,7 +220,7 @@ void TstPanelTogglesRedraw::deviceClosesTheConnection()
     QCOMPARE(RecordedMessages(), QStringList{"Link Error"});
 }
 
-void TstPanelTogglesRedraw::zeroBlock()
+void TestPanelTogglesRedraw::zeroBlock()
 {
     FrmMatrix &w = *m_Window;
     w.Show();
@@ -236,7 +236,7 @@ void TstPanelTogglesRedraw::zeroBlock()
     }
 }
 
-void TstPanelTogglesRedraw::redrawCrosspoint_data()
+void TestPanelTogglesRedraw::redrawCrosspoint_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<Shown>("before");
@@ -254,7 +254,7 @@ void TstPanelTogglesRedraw::redrawCrosspoint_data()
 }
 
 // The next click toggles from what the redraw left, whatever the model says.
-void TstPanelTogglesRedraw::redrawCrosspoint()
+void TestPanelTogglesRedraw::redrawCrosspoint()
 {
     QFETCH(int, value);
     QFETCH(Shown, before);
@@ -279,7 +279,7 @@ void TstPanelTogglesRedraw::redrawCrosspoint()
     QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(5, 2, toggled == Shown::On ? "00 00" : "C0 E0"));
 }
 
-void TstPanelTogglesRedraw::redrawMute_data()
+void TestPanelTogglesRedraw::redrawMute_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("value");
@@ -294,7 +294,7 @@ void TstPanelTogglesRedraw::redrawMute_data()
 }
 
 // Every value but 1 shows not muted, also over a button the operator had muted.
-void TstPanelTogglesRedraw::redrawMute()
+void TestPanelTogglesRedraw::redrawMute()
 {
     QFETCH(int, index);
     QFETCH(int, value);
@@ -321,7 +321,7 @@ void TstPanelTogglesRedraw::redrawMute()
              MuteFrame(input ? CodeInMute : CodeOutput, channel, muted ? 0 : 1));
 }
 
-void TstPanelTogglesRedraw::redrawFader_data()
+void TestPanelTogglesRedraw::redrawFader_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("level");
@@ -340,7 +340,7 @@ void TstPanelTogglesRedraw::redrawFader_data()
         << 13 << -32768 << 12270.456f << 7035.456f << "-327.68";
 }
 
-void TstPanelTogglesRedraw::redrawFader()
+void TestPanelTogglesRedraw::redrawFader()
 {
     QFETCH(int, index);
     QFETCH(int, level);
@@ -363,7 +363,7 @@ void TstPanelTogglesRedraw::redrawFader()
 }
 
 // The highlight goes, the selection stays, and nothing is sent.
-void TstPanelTogglesRedraw::redrawResetsTheKnobHighlight()
+void TestPanelTogglesRedraw::redrawResetsTheKnobHighlight()
 {
     StartLinked();
     FrmMatrix &w = *m_Window;
@@ -377,7 +377,7 @@ void TstPanelTogglesRedraw::redrawResetsTheKnobHighlight()
 }
 
 // A cell with a negative value other than OffLevel keeps, after both, what it showed before.
-void TstPanelTogglesRedraw::sameBlockTwice()
+void TestPanelTogglesRedraw::sameBlockTwice()
 {
     FrmMatrix &w = *m_Window;
     w.Show();
@@ -394,5 +394,5 @@ void TstPanelTogglesRedraw::sameBlockTwice()
     QCOMPARE(w.LblMeter(4).Caption(), QStringLiteral("-12.34"));
 }
 
-QTEST_MAIN(TstPanelTogglesRedraw)
+QTEST_MAIN(TestPanelTogglesRedraw)
 #include "tests/panel/tst_panel_toggles_redraw.moc"

@@ -75,7 +75,7 @@ extern "C" const char *__asan_default_options()
 }
 #endif
 
-class TstDeviceFlood : public QObject
+class TestDeviceFlood : public QObject
 {
     Q_OBJECT
 
@@ -161,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDeviceFlood)
+QTEST_GUILESS_MAIN(TestDeviceFlood)
 #include "tests/robustness/tst_device_flood.moc"

@@ -18,7 +18,7 @@ constexpr int Patience = 30000; // ms; generous, nothing here is timed
 
 } // namespace
 
-class TstMisbehavingDevice : public QObject
+class TestMisbehavingDevice : public QObject
 {
     Q_OBJECT
 
@@ -130,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMisbehavingDevice)
+QTEST_GUILESS_MAIN(TestMisbehavingDevice)
 #include "tests/robustness/tst_misbehaving_device.moc"

@@ -56,26 +56,26 @@ public:
     QPointer<QTcpSocket> Peer;
 };
 
-class TstWinsock : public QObject
+class TestWinsock : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void PropertiesReadBack();
-    void ConnectReachesConnected();
-    void EndOfConnectionShowsInState_data();
-    void EndOfConnectionShowsInState();
-    void SendDataRefusedUnlessConnected_data();
-    void SendDataRefusedUnlessConnected();
-    void SendDataHandsOverExactBytesAtOnce();
-    void GetDataTakesAtMostTheLimitInOrder();
-    void DataArrivalReportsEverythingWaiting();
-    void UnreadBytesStayWithinTheBound();
-    void RemoteHostIPIsThePeerWhileConnected();
-    void LocalIPIsTheMachineNotLoopback();
+    void propertiesReadBack();
+    void connectReachesConnected();
+    void endOfConnectionShowsInState_data();
+    void endOfConnectionShowsInState();
+    void sendDataRefusedUnlessConnected_data();
+    void sendDataRefusedUnlessConnected();
+    void sendDataHandsOverExactBytesAtOnce();
+    void getDataTakesAtMostTheLimitInOrder();
+    void dataArrivalReportsEverythingWaiting();
+    void unreadBytesStayWithinTheBound();
+    void remoteHostIPIsThePeerWhileConnected();
+    void localIPIsTheMachineNotLoopback();
 };
 
-void TstWinsock::PropertiesReadBack()
+void TestWinsock::propertiesReadBack()
 {
     Winsock socket;
     QCOMPARE(socket.Protocol(), int(sckTCPProtocol));
@@ -88,7 +88,7 @@ void TstWinsock::PropertiesReadBack()
     QCOMPARE(socket.RemotePort(), 9333);
 }
 
-void TstWinsock::ConnectReachesConnected()
+void TestWinsock::connectReachesConnected()
 {
     Fixture f;
     // UDP is not offered: the connection is TCP all the same.
@@ -104,7 +104,7 @@ void TstWinsock::ConnectReachesConnected()
     QVERIFY(f.Server.hasPendingConnections() || f.Server.waitForNewConnection(WaitMs));
 }
 
-void TstWinsock::EndOfConnectionShowsInState_data()
+void TestWinsock::endOfConnectionShowsInState_data()
 {
     QTest::addColumn<End>("end");
     QTest::addColumn<int>("endState");
@@ -116,7 +116,7 @@ void TstWinsock::EndOfConnectionShowsInState_data()
 }
 
 // The peer's close and a failed attempt raise their own event, once; Close() raises none.
-void TstWinsock::EndOfConnectionShowsInState()
+void TestWinsock::endOfConnectionShowsInState()
 {
     QFETCH(End, end);
     QFETCH(int, endState);
@@ -152,7 +152,7 @@ void TstWinsock::EndOfConnectionShowsInState()
     QCOMPARE(closed.count() + error.count(), closedEvents + errorEvents);
 }
 
-void TstWinsock::SendDataRefusedUnlessConnected_data()
+void TestWinsock::sendDataRefusedUnlessConnected_data()
 {
     QTest::addColumn<QString>("stage");
     QTest::newRow("never connected") << QStringLiteral("never");
@@ -160,7 +160,7 @@ void TstWinsock::SendDataRefusedUnlessConnected_data()
     QTest::newRow("closed by Close") << QStringLiteral("closed");
 }
 
-void TstWinsock::SendDataRefusedUnlessConnected()
+void TestWinsock::sendDataRefusedUnlessConnected()
 {
     QFETCH(QString, stage);
     Fixture f;
@@ -177,7 +177,7 @@ void TstWinsock::SendDataRefusedUnlessConnected()
     QVERIFY(!f.Socket.SendData(QByteArray("\x5C\xBF", 2)));
 }
 
-void TstWinsock::SendDataHandsOverExactBytesAtOnce()
+void TestWinsock::sendDataHandsOverExactBytesAtOnce()
 {
     Fixture f;
     QTcpSocket *peer = f.ConnectBoth();
@@ -194,7 +194,7 @@ void TstWinsock::SendDataHandsOverExactBytesAtOnce()
     QCOMPARE(received.toHex(' '), frame.toHex(' '));
 }
 
-void TstWinsock::GetDataTakesAtMostTheLimitInOrder()
+void TestWinsock::getDataTakesAtMostTheLimitInOrder()
 {
     Fixture f;
     QTcpSocket *peer = f.ConnectBoth();
@@ -209,7 +209,7 @@ void TstWinsock::GetDataTakesAtMostTheLimitInOrder()
     QCOMPARE(f.Socket.GetData(100), QByteArray());
 }
 
-void TstWinsock::DataArrivalReportsEverythingWaiting()
+void TestWinsock::dataArrivalReportsEverythingWaiting()
 {
     Fixture f;
     QTcpSocket *peer = f.ConnectBoth();
@@ -225,7 +225,7 @@ void TstWinsock::DataArrivalReportsEverythingWaiting()
     QCOMPARE(f.Socket.GetData(arrival.last().at(0).toLongLong()), QByteArray("abcdefg"));
 }
 
-void TstWinsock::UnreadBytesStayWithinTheBound()
+void TestWinsock::unreadBytesStayWithinTheBound()
 {
     Fixture f;
     QTcpSocket *peer = f.ConnectBoth();
@@ -257,7 +257,7 @@ void TstWinsock::UnreadBytesStayWithinTheBound()
     QVERIFY(received == flood);
 }
 
-void TstWinsock::RemoteHostIPIsThePeerWhileConnected()
+void TestWinsock::remoteHostIPIsThePeerWhileConnected()
 {
     Fixture f;
     QCOMPARE(f.Socket.RemoteHostIP(), QString());
@@ -267,7 +267,7 @@ void TstWinsock::RemoteHostIPIsThePeerWhileConnected()
     QCOMPARE(f.Socket.RemoteHostIP(), QString());
 }
 
-void TstWinsock::LocalIPIsTheMachineNotLoopback()
+void TestWinsock::localIPIsTheMachineNotLoopback()
 {
     bool machineHasAddress = false;
     const auto addresses = QNetworkInterface::allAddresses();
@@ -292,5 +292,5 @@ void TstWinsock::LocalIPIsTheMachineNotLoopback()
     QVERIFY(f.Socket.RemoteHostIP() != f.Socket.LocalIP());
 }
 
-QTEST_GUILESS_MAIN(TstWinsock)
+QTEST_GUILESS_MAIN(TestWinsock)
 #include "tests/winsock/tst_winsock.moc"
