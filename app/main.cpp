@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     // The message box has no title of its own and shows the program's name.
     QGuiApplication::setApplicationDisplayName(QStringLiteral("KV3 Manager"));
     QGuiApplication::setDesktopFileName(QStringLiteral("net.kv3manager.panel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KV3_VERSION));
     FrmMatrix frmMatrix;
     frmMatrix.Show();
     return application.exec();

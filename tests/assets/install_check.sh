@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and checks what the desktop finds there: a desktop
 # entry whose StartupWMClass pairs it with the program's window, the hicolor icons at 48, 64
-# and 128 px, and a program that carries no run path of its own.
-# Usage: install_check.sh <cmake> <build dir> <scratch dir>
+# and 128 px, a program that carries no run path of its own, and metainfo whose release is the
+# project's version.
+# Usage: install_check.sh <cmake> <build dir> <scratch dir> <project version>
 set -euo pipefail
 
 cmake=$1
 build=$2
 prefix=$3/prefix
+version=$4
 id=net.kv3manager.panel
 
 fail() {
@@ -44,4 +46,9 @@ done
 paths=$(readelf -d "$prefix/bin/$program" | grep -E '\((RPATH|RUNPATH)\)' || true)
 [ -z "$paths" ] || fail "the installed program carries a run path: $paths"
 
-echo "PASS: entry pairs with WM_CLASS $wm_class, icons 48, 64 and 128 px, no run path"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[ -f "$metainfo" ] || fail "no metainfo at $metainfo"
+grep -q "<release version=\"$version\"" "$metainfo" \
+  || fail "the metainfo's release is not the project's version $version"
+
+echo "PASS: entry pairs with WM_CLASS $wm_class, icons 48, 64 and 128 px, no run path, release $version"
