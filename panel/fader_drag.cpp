@@ -1,6 +1,7 @@
-// A knob drag: while the left button alone is held after a press on a knob, the knob follows
-// the pointer's height, and each move whose Level differs from the stored one stores it,
-// resizes the bar, sends the level command and rewrites the caption, in that order.
+// A knob drag, from a press on a knob to the next release of any button: while the left button
+// alone is held, the knob follows the pointer's height, and each move whose Level differs from
+// the stored one stores it, resizes the bar, sends the level command and rewrites the caption,
+// in that order.
 //
 // Each step of a move is meant to run even when an earlier one could not complete. With this
 // run time a property access cannot fail and a division by zero gives an infinity or NaN
@@ -91,4 +92,15 @@ void FrmMatrix::DragFader(int16_t Button, int16_t Shift, float X, float Y)
     }
     CopydatatoComm();
     ShowLevelCaption(i, double(step - 320) / 4);
+}
+
+// Also while the left button is still held: the next drag needs a new press on a knob.
+void FrmMatrix::EndFaderDrag(int16_t Button, int16_t Shift, float X, float Y)
+{
+    (void)Button;
+    (void)Shift;
+    (void)X;
+    (void)Y;
+    PicPanel.SetMousePointer(0);
+    Dragging = false;
 }

@@ -1,4 +1,4 @@
-// A press on a knob picks the fader that drags and the wheel act on; a release ends the drag.
+// A press on a knob picks the fader that drags and the wheel act on.
 #include "panel/frm_matrix.h"
 #include "panel/module1_panel.h"
 
@@ -31,14 +31,4 @@ void FrmMatrix::BeginFaderDrag(int16_t Button, int16_t Shift, float X, float Y)
         Module1::SelectedFader = k;
         return;
     }
-}
-
-void FrmMatrix::EndFaderDrag(int16_t Button, int16_t Shift, float X, float Y)
-{
-    (void)Button;
-    (void)Shift;
-    (void)X;
-    (void)Y;
-    PicPanel.SetMousePointer(0);
-    Dragging = false;
 }
