@@ -10,6 +10,7 @@
 // steps use what they find (the step stays 0). Nothing throws, so nothing is caught.
 #include "link/command_kinds.h"
 #include "link/module1.h"
+#include "panel/fader_strip_arithmetic.h"
 #include "panel/frm_matrix.h"
 #include "panel/module1_panel.h"
 

@@ -1,29 +1,7 @@
-#include "panel/fader_strip.h"
-
-#include "forms/number_text.h"
+// The window's fader strips: the strip table, and each strip drawn from its arithmetic.
 #include "link/module1.h"
+#include "panel/fader_strip_arithmetic.h"
 #include "panel/frm_matrix.h"
-
-#include <cmath>
-
-// Every conversion of a double to an integer below rounds to the nearest, ties to even: lrint
-// in the default rounding mode.
-
-int32_t LevelFromStep(int32_t step)
-{
-    const double level = double(step - 320) / 4.0 * 100.0;
-    return int32_t(std::lrint(level));
-}
-
-double PositionFromLevel(int16_t level)
-{
-    return (double(level) / 100.0 + 80.0) * 4.0;
-}
-
-int32_t StepFromLevel(int16_t level)
-{
-    return int32_t(std::lrint(PositionFromLevel(level)));
-}
 
 FaderStrip FrmMatrix::Strip(int16_t index)
 {
@@ -44,32 +22,17 @@ FaderStrip FrmMatrix::Strip(int16_t index)
 void FrmMatrix::PlaceKnob(int16_t index, int16_t level, double position)
 {
     const FaderStrip strip = Strip(index);
-    const double y1 = strip.Travel.Y1();
-    const double y2 = strip.Travel.Y2();
-    const double halfHeight = double(strip.Knob.Height()) / 2;
-    double top;
-    if (level >= MaxLevel) {
-        top = y1 - halfHeight;
-    } else if (level == OffLevel) {
-        top = y2 - halfHeight;
-    } else {
-        // This order of operations fixes the last bit of the result.
-        const double length = y2 - y1;
-        const double stepsPerTwip = 400 / length;
-        const double belowTop = (400 - position) / stepsPerTwip;
-        top = belowTop + y1 - halfHeight;
-    }
-    strip.Knob.SetTop(float(top));
+    strip.Knob.SetTop(
+        KnobTop(level, position, strip.Travel.Y1(), strip.Travel.Y2(), strip.Knob.Height()));
 }
 
 void FrmMatrix::SizeLevelBar(int16_t index)
 {
     const FaderStrip strip = Strip(index);
-    const double knobCentre = double(strip.Knob.Height()) / 2 + double(strip.Knob.Top());
-    strip.Bar.SetHeight(float(knobCentre - double(strip.Bar.Top())));
+    strip.Bar.SetHeight(LevelBarHeight(strip.Bar.Top(), strip.Knob.Top(), strip.Knob.Height()));
 }
 
 void FrmMatrix::ShowLevelCaption(int16_t index, double decibels)
 {
-    Strip(index).Caption.SetCaption(NumberText(decibels));
+    Strip(index).Caption.SetCaption(LevelCaption(decibels));
 }

@@ -7,10 +7,23 @@
 #include "forms/timer.h"
 #include "link/device_link.h"
 #include "link/link_view.h"
-#include "panel/fader_strip.h"
 #include "panel/mouse_wheel.h"
 
 #include <cstdint>
+
+// One of the sixteen level controls, as its FaderIndex finds them: 0..7 the inputs (upper
+// bank, travel line Lin), 8..15 the outputs (lower bank, travel line LOut). The stored entries
+// are the strip's Level and mute flag in Module1::StateBlock.
+struct FaderStrip
+{
+    PictureBox &Knob;
+    Label &Caption;
+    Image &Bar;
+    Image &MuteButton;
+    const Line &Travel;
+    int16_t &StoredLevel;
+    int16_t &StoredMute;
+};
 
 // The one window of the program: the crosspoint grid, the sixteen fader strips with their mute
 // buttons, the link badge, and the link to the device. Everything but the timer and the link

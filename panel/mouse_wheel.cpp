@@ -3,6 +3,7 @@
 
 #include "link/command_kinds.h"
 #include "link/module1.h"
+#include "panel/fader_strip_arithmetic.h"
 #include "panel/frm_matrix.h"
 #include "panel/module1_panel.h"
 

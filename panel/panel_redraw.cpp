@@ -1,6 +1,7 @@
 // The only road from Module1::StateBlock to the panel; it runs after every state frame and
 // assigns every picture, caption, Top and Height it names, changed or not.
 #include "link/module1.h"
+#include "panel/fader_strip_arithmetic.h"
 #include "panel/frm_matrix.h"
 
 void FrmMatrix::RefreshCrosspoints()

@@ -2,6 +2,8 @@
 // a real peer; the moves that are not taken; the move that yields the stored Level.
 #include "tests/faders/fader_fixture.h"
 
+#include "panel/fader_strip_arithmetic.h"
+
 #include <QList>
 
 class TestFaderDrag : public QObject

@@ -2,6 +2,8 @@
 // 32-bit float, bar Heights read back from the knob, captions, and the strip table.
 #include "tests/panel/panel_fixture.h"
 
+#include "panel/fader_strip_arithmetic.h"
+
 #include <QLocale>
 
 #include <bit>

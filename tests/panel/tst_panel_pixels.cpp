@@ -1,6 +1,8 @@
 // What the operator sees: PicPanel rendered to an image, read pixel by pixel.
 #include "tests/panel/panel_fixture.h"
 
+#include "panel/fader_strip_arithmetic.h"
+
 #include <QColor>
 #include <QImage>
 
