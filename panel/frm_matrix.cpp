@@ -2,6 +2,7 @@
 
 #include "forms/msg_box.h"
 #include "panel/module1_panel.h"
+#include "panel/panel_window_procedure.h"
 
 void FrmMatrix::Form_Load()
 {

@@ -7,7 +7,7 @@
 #include "forms/timer.h"
 #include "link/device_link.h"
 #include "link/link_view.h"
-#include "panel/mouse_wheel.h"
+#include "panel/panel_window.h"
 
 #include <cstdint>
 

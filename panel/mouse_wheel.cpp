@@ -6,41 +6,9 @@
 #include "panel/fader_strip_arithmetic.h"
 #include "panel/frm_matrix.h"
 #include "panel/module1_panel.h"
+#include "panel/panel_window.h"
 
 namespace Module1 {
-
-namespace {
-FrmMatrix *TheWindow = nullptr;
-} // namespace
-
-FrmMatrix *PanelWindow()
-{
-    return TheWindow;
-}
-
-PanelWindowReference::PanelWindowReference(FrmMatrix &window) : m_Window(window)
-{
-    TheWindow = &window;
-}
-
-PanelWindowReference::~PanelWindowReference()
-{
-    if (TheWindow == &m_Window)
-        TheWindow = nullptr;
-}
-
-LRESULT PanelWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_MOUSEWHEEL) {
-        // The procedure is installed only by a live window, so without one there is nothing
-        // to step and the message is dropped.
-        const FrmMatrix *window = PanelWindow();
-        if (window && window->isVisible())
-            ApplyWheelNotch(wParam);
-        return 0;
-    }
-    return CallWindowProcA(PrevPanelProc, hwnd, message, wParam, lParam);
-}
 
 void ApplyWheelNotch(WPARAM wParam)
 {

@@ -5,6 +5,8 @@
 #include "forms/number_text.h"
 #include "link/command_kinds.h"
 #include "panel/mouse_wheel.h"
+#include "panel/panel_window.h"
+#include "panel/panel_window_procedure.h"
 
 #include <QByteArray>
 #include <QList>
