@@ -1,6 +1,6 @@
+// The window's load and unload: the panel is made ready and the link opened, and closing the
+// window ends the program.
 #include "panel/frm_matrix.h"
-
-#include "forms/msg_box.h"
 #include "panel/module1_panel.h"
 #include "panel/panel_window_procedure.h"
 
@@ -35,34 +35,4 @@ void FrmMatrix::EndProgram(int &cancel)
 {
     (void)cancel;
     End();
-}
-
-void FrmMatrix::CopydatatoComm()
-{
-    m_Link.CopydatatoComm();
-}
-
-void FrmMatrix::CopydatatoComm1()
-{
-    m_Link.CopydatatoComm1();
-}
-
-DeviceLink &FrmMatrix::Link()
-{
-    return m_Link;
-}
-
-void FrmMatrix::SetLinkBadgeVisible(bool visible)
-{
-    ImgSolo.SetVisible(visible);
-}
-
-void FrmMatrix::SetLinkTimerEnabled(bool enabled)
-{
-    TimerLink.SetEnabled(enabled);
-}
-
-void FrmMatrix::ShowMessage(const QString &text)
-{
-    MsgBox(text);
 }
