@@ -28,14 +28,17 @@ struct FaderStrip
 // The one window of the program: the crosspoint grid, the sixteen fader strips with their mute
 // buttons, the link badge, and the link to the device. Everything but the timer and the link
 // is a windowless control inside PicPanel, in PicPanel's twip coordinates.
+//
+// The members are grouped by behaviour, each group headed by the file that holds it. The data
+// members keep their order across the groups, as it is the order they are made in.
 class FrmMatrix : public Form, public LinkView
 {
     Q_OBJECT
 
 public:
+    // Window and controls in their design state: frm_matrix_design.cpp
     explicit FrmMatrix(LinkSettings settings = {}, QWidget *parent = nullptr);
     ~FrmMatrix() override;
-
     // The controls. Declaration order is creation order, and PicPanel draws images, lines and
     // labels in creation order and its picture boxes in front of them: ImgSolo comes before
     // LblTxt so that the caption "Matrix" lies in front of the badge, and the knobs after all.
@@ -57,33 +60,21 @@ public:
     PictureBox &PicEQSliderS;            // selected knob template
     Timer TimerLink;
 
-    // True from a press on a knob to the release.
-    bool Dragging = false;
+private:
+    void SetDesignState();
 
-    // Load and unload handlers of the window.
+public:
+    // Load and unload: load_and_unload.cpp
+    // The handlers of the window's load and unload events.
     void InitPanel();
     void EndProgram(int &cancel);
 
-    // Send the current Module1::CommandRecord with the parameter or the link header.
-    void CopydatatoComm();
-    void CopydatatoComm1();
+protected:
+    void Form_Load() override;
+    void Form_Unload(int &cancel) override;
 
-    // PicPanel's press, move and release: pick a fader by its knob, drag its knob, end the drag.
-    void BeginFaderDrag(int16_t Button, int16_t Shift, float X, float Y);
-    void DragFader(int16_t Button, int16_t Shift, float X, float Y);
-    void EndFaderDrag(int16_t Button, int16_t Shift, float X, float Y);
-
-    // One wheel notch on a fader: store the step's Level, send it, redraw the strip.
-    void PicPanel_MouseWheelMove(int16_t index, int32_t step);
-
-    // Click handlers of ImgMix and ImgMuteIN.
-    void ToggleCrosspoint(int16_t index);
-    void ToggleMute(int16_t index);
-
-    // Redraw from Module1::StateBlock after a state frame.
-    void RefreshCrosspoints() override;
-    void RefreshFaders() override;
-
+public:
+    // Fader strip: fader_strip.cpp, its arithmetic in fader_strip_arithmetic.cpp
     // The fader strip of a FaderIndex and the three ways it is drawn.
     FaderStrip Strip(int16_t index);
     // Knob Top for a Level and a position (a step, whole or not); Levels from MaxLevel up sit
@@ -93,20 +84,45 @@ public:
     void SizeLevelBar(int16_t index);
     void ShowLevelCaption(int16_t index, double decibels);
 
-    DeviceLink &Link();
+    // Fader selection: fader_selection.cpp
+    // PicPanel's press: pick a fader by its knob.
+    void BeginFaderDrag(int16_t Button, int16_t Shift, float X, float Y);
 
+    // Fader drag: fader_drag.cpp
+    // True from a press on a knob to the release.
+    bool Dragging = false;
+    // PicPanel's move and release: drag the knob, end the drag.
+    void DragFader(int16_t Button, int16_t Shift, float X, float Y);
+    void EndFaderDrag(int16_t Button, int16_t Shift, float X, float Y);
+
+    // Mouse wheel: mouse_wheel.cpp
+    // One wheel notch on a fader: store the step's Level, send it, redraw the strip.
+    void PicPanel_MouseWheelMove(int16_t index, int32_t step);
+
+    // Crosspoint and mute buttons: toggle_buttons.cpp
+    // Click handlers of ImgMix and ImgMuteIN.
+    void ToggleCrosspoint(int16_t index);
+    void ToggleMute(int16_t index);
+
+    // Panel redraw: panel_redraw.cpp
+    // Redraw from Module1::StateBlock after a state frame.
+    void RefreshCrosspoints() override;
+    void RefreshFaders() override;
+
+    // Device link: window_link.cpp
+    // Send the current Module1::CommandRecord with the parameter or the link header.
+    void CopydatatoComm();
+    void CopydatatoComm1();
+    DeviceLink &Link();
+    // The badge, the timer and the message box, as the link drives them.
     void SetLinkBadgeVisible(bool visible) override;
     void SetLinkTimerEnabled(bool enabled) override;
     void ShowMessage(const QString &text) override;
 
-protected:
-    void Form_Load() override;
-    void Form_Unload(int &cancel) override;
-
 private:
-    void SetDesignState();
-
     DeviceLink m_Link;
-    // Last, so that the panel's window procedure reaches the window only while it is whole.
+
+    // Window reference for the panel's window procedure: panel_window.cpp
+    // Last, so that the procedure reaches the window only while it is whole.
     Module1::PanelWindowReference m_PanelWindow{*this};
 };
