@@ -5,6 +5,7 @@
 #include "panel/frm_matrix.h"
 #include "panel/module1_panel.h"
 #include "protocol/wire.h"
+#include "tests/support/bytes_of.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -78,8 +79,7 @@ struct LinkedPanel
         if (!ReadFrames(1, "the greeting"))
             return false;
         // Without the reply the link's one-second timer would report "Link Error".
-        Peer->write(reinterpret_cast<const char *>(HandshakeReply.data()),
-                    qint64(HandshakeReply.size()));
+        Peer->write(BytesOf(HandshakeReply));
         return ReadFrames(1, "the state request that answers the handshake reply");
     }
 

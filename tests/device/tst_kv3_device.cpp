@@ -1,5 +1,6 @@
 #include "protocol/state_block.h"
 #include "protocol/wire.h"
+#include "tests/support/bytes_of.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,12 +15,7 @@ constexpr int WaitMs = 10000;
 const QByteArray Greeting = QByteArray::fromHex("5CBF 0000 0100 0000 0100 0000 0000 0000 0000 00");
 const QByteArray StateRequest =
     QByteArray::fromHex("5CBF 0411 0100 0000 0300 0000 0000 0000 0000 00");
-
-QByteArray ReplyBytes()
-{
-    return QByteArray(reinterpret_cast<const char *>(HandshakeReply.data()),
-                      qsizetype(HandshakeReply.size()));
-}
+const QByteArray Reply = BytesOf(HandshakeReply);
 
 QString DevicePath()
 {
@@ -38,7 +34,7 @@ QByteArray InitialBlock()
     StateBlockType block{};
     for (int n = 0; n < 64; ++n)
         block.CrosspointLevels[n] = n / 8 == n % 8 ? 0 : OffLevel;
-    return QByteArray(reinterpret_cast<const char *>(&block), qsizetype(sizeof block));
+    return BytesOf(block);
 }
 
 QByteArray StateFrame(const QByteArray &block)
@@ -180,7 +176,7 @@ void TestKv3Device::greetingGetsTheHandshakeReply()
     QVERIFY(client.Connected());
     client.Send(Greeting);
     QVERIFY(client.WaitForBytes(4));
-    QCOMPARE(Hex(client.Received), Hex(ReplyBytes()));
+    QCOMPARE(Hex(client.Received), Hex(Reply));
     QString rx;
     QVERIFY(device.WaitForLine(QStringLiteral("rx "), &rx));
     QCOMPARE(rx, QStringLiteral("rx %1 greeting").arg(Hex(Greeting)));
@@ -324,13 +320,13 @@ void TestKv3Device::junkPrefixPrecedesTheStateFrame()
     QVERIFY(client.Connected());
     client.Send(Greeting);
     QVERIFY(client.WaitForBytes(4));
-    QCOMPARE(Hex(client.Received), Hex(ReplyBytes())); // no junk before the reply
+    QCOMPARE(Hex(client.Received), Hex(Reply)); // no junk before the reply
     client.Received.clear();
     client.Send(StateRequest);
     QVERIFY(client.WaitForBytes(300 + 198));
     const QByteArray junk = client.Received.left(300);
     QVERIFY(!junk.contains(QByteArray::fromHex("5DBE")));
-    QVERIFY(!junk.contains(ReplyBytes()));
+    QVERIFY(!junk.contains(Reply));
     QCOMPARE(Hex(client.Received.mid(300)), Hex(StateFrame(InitialBlock())));
     QVERIFY(device.WaitForLine(QStringLiteral("tx 300 bytes ")));
     QVERIFY(device.WaitForLine(QStringLiteral("tx 198 bytes ")));
@@ -349,8 +345,8 @@ void TestKv3Device::floodComesBeforeTheReplies()
     QCOMPARE(client.Received.size(), Flood + 4);
     const QByteArray junk = client.Received.left(Flood);
     QVERIFY(!junk.contains(char(StateHeader[0])));
-    QVERIFY(!junk.contains(ReplyBytes()));
-    QCOMPARE(Hex(client.Received.right(4)), Hex(ReplyBytes()));
+    QVERIFY(!junk.contains(Reply));
+    QCOMPARE(Hex(client.Received.right(4)), Hex(Reply));
     QVERIFY(device.WaitForLine(QStringLiteral("flood-done")));
 }
 
@@ -404,7 +400,7 @@ void TestKv3Device::closeOnTheStateRequest()
     QVERIFY(client.WaitForBytes(4));
     client.Send(StateRequest);
     QVERIFY(client.WaitForClose());
-    QCOMPARE(Hex(client.Received), Hex(ReplyBytes() + StateFrame(InitialBlock()).left(frameBytes)));
+    QCOMPARE(Hex(client.Received), Hex(Reply + StateFrame(InitialBlock()).left(frameBytes)));
 }
 
 void TestKv3Device::quietPrintsOnlyListeningAndStopsOnSignal()

@@ -304,9 +304,7 @@ void TestFaderDrag::stepThatCannotBeWorkedOut()
     QCOMPARE(int(Module1::StateBlock.InLevels[7]), -8000);
     QCOMPARE(w.Imgsh(7).Height(), 2000 - InBarTop);
     QCOMPARE(w.LblMeter(7).Caption(), QStringLiteral("-80"));
-    const CommandFrame &frame = w.Link().TxFrame();
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size())),
-             LevelFrame(7, "C0 E0"));
+    QCOMPARE(BytesOf(w.Link().TxFrame()), LevelFrame(7, "C0 E0"));
 }
 
 QTEST_MAIN(TestFaderDrag)

@@ -169,8 +169,7 @@ void TestMouseWheel::windowNotVisible()
     w.Show();
     QCOMPARE(Module1::PanelWndProc(w.PicPanel.hWnd(), WM_MOUSEWHEEL, Module1::WheelUp, 0), 0);
     QCOMPARE(int(Module1::StateBlock.InLevels[0]), 25);
-    const CommandFrame &sent = w.Link().TxFrame();
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sent.data()), qsizetype(sent.size())),
+    QCOMPARE(BytesOf(w.Link().TxFrame()),
              Hex("5C BE 08 11 01 00 00 00 08 00 01 00 00 00 19 00 00 00 00"));
 }
 

@@ -1,6 +1,7 @@
 #include "link/command_kinds.h"
 #include "link/device_link.h"
 #include "link/module1.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/peer_device.h"
 #include "tests/support/recording_view.h"
 
@@ -90,11 +91,6 @@ void Issue(DeviceLink &link, const Command &c)
     }
 }
 
-QByteArray Bytes(const CommandFrame &frame)
-{
-    return QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
-}
-
 using ElementValues = QMap<int, int>;
 
 // What ends the send path once the connection is up.
@@ -181,9 +177,9 @@ private slots:
             Issue(link, c);
             const QByteArray received = peer.NextFrame();
             QVERIFY2(!received.isEmpty(), "no whole frame reached the peer");
-            QCOMPARE(received.toHex(' '), Bytes(link.TxFrame()).toHex(' '));
+            QCOMPARE(received.toHex(' '), BytesOf(link.TxFrame()).toHex(' '));
         }
-        QCOMPARE(Bytes(link.TxFrame()).toHex(' '), lastFrame.toHex(' '));
+        QCOMPARE(BytesOf(link.TxFrame()).toHex(' '), lastFrame.toHex(' '));
         QVERIFY(peer.NothingMoreArrives());
     }
 
@@ -227,8 +223,7 @@ private slots:
             record.Payload[n] = int16_t(0x1000 + n);
         Fill(record, command);
 
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(record.Prefix), 4).toHex(' '),
-                 prefix.toHex(' '));
+        QCOMPARE(BytesOf(record.Prefix).toHex(' '), prefix.toHex(' '));
         for (int n = 0; n < 61; ++n)
             QCOMPARE(int(record.Payload[n]), written.value(n, 0x1000 + n));
     }
@@ -304,7 +299,7 @@ private slots:
 
         // Later frames are still built, and dropped without a word.
         Issue(link, Greeting());
-        QCOMPARE(Bytes(link.TxFrame()).toHex(' '),
+        QCOMPARE(BytesOf(link.TxFrame()).toHex(' '),
                  QByteArray("5c bf 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00 00 00"));
         QVERIFY(link.SendFailed());
         QCOMPARE(view.Calls.size(), 3);

@@ -2,6 +2,7 @@
 #include "link/device_link.h"
 #include "protocol/state_block.h"
 #include "protocol/wire.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/reset_link_model.h"
 #include "tests/support/state_frames.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-const QByteArray Reply(reinterpret_cast<const char *>(HandshakeReply.data()),
-                       qsizetype(HandshakeReply.size()));
+const QByteArray Reply = BytesOf(HandshakeReply);
 
 bool IsStateRequest(const QByteArray &frame)
 {
@@ -27,7 +27,7 @@ bool IsStateRequest(const QByteArray &frame)
 // A block that holds a state header and a handshake reply among its words.
 StateBlockType BlockWithHeaderAndReply()
 {
-    QByteArray bytes = BlockBytes(PatternBlock(3));
+    QByteArray bytes = BytesOf(PatternBlock(3));
     bytes.replace(20, 2, "\x5D\xBE");
     bytes.replace(100, 4, Reply);
     return BlockFromBytes(bytes);
@@ -36,7 +36,7 @@ StateBlockType BlockWithHeaderAndReply()
 // A block whose last three bytes begin a handshake reply.
 StateBlockType BlockEndingInPartOfReply()
 {
-    QByteArray bytes = BlockBytes(PatternBlock(4));
+    QByteArray bytes = BytesOf(PatternBlock(4));
     bytes.replace(189, 3, Reply.left(3));
     return BlockFromBytes(bytes);
 }

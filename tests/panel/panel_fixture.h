@@ -5,6 +5,7 @@
 #include "panel/frm_matrix.h"
 #include "panel/module1_panel.h"
 #include "protocol/wire.h"
+#include "tests/support/bytes_of.h"
 #include "tests/support/peer_device.h"
 #include "tests/support/reset_link_model.h"
 #include "tests/support/state_frames.h"

@@ -121,7 +121,7 @@ void TestPanelPixels::badgeLiesBehindTheCaption()
     const int textBefore = Count(Render(), caption, IsLightGrey);
     QVERIFY(textBefore > 20);
 
-    w.Link().ProcessReceivedBytes(QByteArrayView(HandshakeReply.data(), HandshakeReply.size()));
+    w.Link().ProcessReceivedBytes(BytesOf(HandshakeReply));
     QVERIFY(w.ImgSolo.Visible());
     const QImage image = Render();
     // Green around the text, all over the badge but where the letters are.

@@ -83,8 +83,7 @@ void TestPanelTogglesRedraw::StartLinked()
     QCOMPARE(m_Peer->NextFrame().left(2), Hex("5C BF"));
     // Through the receive seam: a machine with no address but loopback would take the peer's
     // bytes on the socket for its own.
-    m_Window->Link().ProcessReceivedBytes(
-        QByteArrayView(HandshakeReply.data(), qsizetype(HandshakeReply.size())));
+    m_Window->Link().ProcessReceivedBytes(BytesOf(HandshakeReply));
     QVERIFY(m_Window->ImgSolo.Visible());
     QCOMPARE(m_Peer->NextFrame().left(3), Hex("5C BF 04"));
 }
@@ -213,9 +212,7 @@ void TestPanelTogglesRedraw::deviceClosesTheConnection()
     w.ToggleCrosspoint(10);
     QCOMPARE(w.ImgMix(10).Picture().Handle(), w.ImgOn.Picture().Handle());
     QCOMPARE(Module1::StateBlock.CrosspointLevels[10], int16_t(0));
-    const CommandFrame &built = w.Link().TxFrame();
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(built.data()), qsizetype(built.size())),
-             CrosspointFrame(1, 2, "00 00"));
+    QCOMPARE(BytesOf(w.Link().TxFrame()), CrosspointFrame(1, 2, "00 00"));
     QVERIFY(!w.TimerLink.Enabled());
     QCOMPARE(RecordedMessages(), QStringList{"Link Error"});
 }

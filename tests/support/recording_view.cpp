@@ -1,6 +1,7 @@
 #include "tests/support/recording_view.h"
 
 #include "link/module1.h"
+#include "tests/support/bytes_of.h"
 
 #include <QByteArray>
 #include <QtTest/qtestcase.h>
@@ -44,6 +45,5 @@ bool operator==(const StateBlockType &a, const StateBlockType &b)
 
 char *toString(const StateBlockType &block)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(&block), sizeof block);
-    return QTest::toString(bytes.toHex(' '));
+    return QTest::toString(BytesOf(block).toHex(' '));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/state_block.h"
+#include "tests/support/bytes_of.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,11 +20,6 @@ inline StateBlockType PatternBlock(int seed)
     return block;
 }
 
-inline QByteArray BlockBytes(const StateBlockType &block)
-{
-    return QByteArray(reinterpret_cast<const char *>(&block), sizeof block);
-}
-
 inline StateBlockType BlockFromBytes(const QByteArray &bytes)
 {
     StateBlockType block;
@@ -36,7 +32,7 @@ inline StateBlockType BlockFromBytes(const QByteArray &bytes)
 inline QByteArray StateFrame(const StateBlockType &block, uint8_t page = 0, uint8_t wordCount = 96,
                              const QByteArray &unread = QByteArray(2, '\0'))
 {
-    QByteArray words = BlockBytes(block);
+    QByteArray words = BytesOf(block);
     for (int n = 96; n < wordCount; ++n) {
         words += char(0xA0 + n % 16);
         words += char(n);
