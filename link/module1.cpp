@@ -4,6 +4,12 @@
 
 namespace Module1 {
 
+void ResetLinkState()
+{
+    StateBlock = StateBlockType{};
+    CommandRecord = CommandRecordType{};
+}
+
 int32_t ToUnsignedWord(int32_t level)
 {
     return level < 0 ? level + 65536 : level;

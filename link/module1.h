@@ -16,6 +16,10 @@ namespace Module1 {
 inline StateBlockType StateBlock{};
 inline CommandRecordType CommandRecord{};
 
+// Puts StateBlock and CommandRecord back to their start-up values. They outlive every link, so
+// whatever runs one link after another (the tests, the benchmarks) starts each from here.
+void ResetLinkState();
+
 // The 16-bit two's-complement pattern of a Level: 65536 added to a negative value.
 int32_t ToUnsignedWord(int32_t level);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/module1.h"
+
 #include <cstdint>
 
 // Module-wide data of the panel, shared by its handlers.
@@ -8,4 +10,13 @@ namespace Module1 {
 inline int16_t SelectedFader = 0;
 // PicPanel's window procedure as it was before the panel's own procedure went on.
 inline int32_t PrevPanelProc = 0;
+
+// Puts the panel's module data and the link's back to their start-up values, for whatever runs
+// one window after another.
+inline void ResetPanelState()
+{
+    ResetLinkState();
+    SelectedFader = 0;
+    PrevPanelProc = 0;
+}
 } // namespace Module1
