@@ -58,9 +58,7 @@ struct LinkedPanel
 
     bool Link()
     {
-        Module1::StateBlock = {};
-        Module1::CommandRecord = {};
-        Module1::SelectedFader = 0;
+        Module1::ResetPanelState();
         if (!Server.listen(QHostAddress::LocalHost, 0)) {
             Failure = "the peer could not listen on 127.0.0.1";
             return false;

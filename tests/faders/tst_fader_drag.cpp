@@ -11,7 +11,7 @@ class TestFaderDrag : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
+    void init() { Module1::ResetPanelState(); }
 
     void pointerHeights_data();
     void pointerHeights();

@@ -48,7 +48,7 @@ class TestFaderEvents : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
+    void init() { Module1::ResetPanelState(); }
 
     void dragByMouse();
     void wheelAfterRightClick_data();

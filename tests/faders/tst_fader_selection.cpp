@@ -40,7 +40,7 @@ class TestFaderSelection : public QObject
 private slots:
     void init()
     {
-        ResetModel();
+        Module1::ResetPanelState();
         m_Window = std::make_unique<FrmMatrix>();
     }
     void cleanup() { m_Window.reset(); }

@@ -35,7 +35,7 @@ class TestMouseWheel : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetModel(); }
+    void init() { Module1::ResetPanelState(); }
 
     void installedBeforeTheLinkOpens();
     void notches_data();

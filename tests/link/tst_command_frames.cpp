@@ -106,7 +106,7 @@ class TestCommandFrames : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Module1::CommandRecord = {}; }
+    void init() { Module1::ResetLinkState(); }
 
     void frames_data()
     {
@@ -171,7 +171,7 @@ private slots:
         link.OpenLink();
         QCOMPARE(peer.NextFrame().left(2).toHex(' '), QByteArray("5c bf")); // the greeting
         // The rows count from the record as it is at start.
-        Module1::CommandRecord = {};
+        Module1::ResetLinkState();
 
         for (const Command &c : commands) {
             Issue(link, c);

@@ -3,7 +3,6 @@
 #include "link/module1.h"
 #include "protocol/wire.h"
 #include "tests/support/recording_view.h"
-#include "tests/support/reset_link_model.h"
 #include "tests/support/stand_in_device.h"
 #include "tests/support/timer_view.h"
 
@@ -35,7 +34,7 @@ class TestLinkTcp : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetLinkModel(); }
+    void init() { Module1::ResetLinkState(); }
 
     void handshake_data()
     {

@@ -1,10 +1,10 @@
 #include "link/command_kinds.h"
 #include "link/device_link.h"
+#include "link/module1.h"
 #include "protocol/state_block.h"
 #include "protocol/wire.h"
 #include "tests/support/bytes_of.h"
 #include "tests/support/recording_view.h"
-#include "tests/support/reset_link_model.h"
 #include "tests/support/state_frames.h"
 
 #include <QRegularExpression>
@@ -52,7 +52,7 @@ class TestReceivePath : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_Server.listen(QHostAddress::LocalHost, 0)); }
 
-    void init() { ResetLinkModel(); }
+    void init() { Module1::ResetLinkState(); }
 
     void receiveEvents_data()
     {

@@ -7,7 +7,6 @@
 #include "protocol/wire.h"
 #include "tests/support/bytes_of.h"
 #include "tests/support/peer_device.h"
-#include "tests/support/reset_link_model.h"
 #include "tests/support/state_frames.h"
 
 #include <QByteArray>
@@ -20,13 +19,6 @@
 inline QByteArray Hex(const char *text)
 {
     return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-// The link's model and the window's fader selection, as at start-up.
-inline void ResetModel()
-{
-    ResetLinkModel();
-    Module1::SelectedFader = 0;
 }
 
 // Message boxes are recorded, never shown.

@@ -32,7 +32,7 @@ class TestFaderStrip : public QObject
 private slots:
     void init()
     {
-        ResetModel();
+        Module1::ResetPanelState();
         m_Window = std::make_unique<FrmMatrix>();
     }
     void cleanup()

@@ -16,7 +16,7 @@ class TestFrmMatrixDesign : public QObject
 private slots:
     void init()
     {
-        ResetModel();
+        Module1::ResetPanelState();
         RecordMessageBoxes();
         m_Peer = std::make_unique<PeerDevice>();
         m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());

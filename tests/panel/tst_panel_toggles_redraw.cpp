@@ -71,7 +71,7 @@ private:
 
 void TestPanelTogglesRedraw::init()
 {
-    ResetModel();
+    Module1::ResetPanelState();
     RecordMessageBoxes();
     m_Peer = std::make_unique<PeerDevice>();
     m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());

@@ -2,8 +2,8 @@
 // responsive, its memory stays bounded, and the handshake after the flood is still seen.
 
 #include "link/device_link.h"
+#include "link/module1.h"
 #include "tests/robustness/process_meter.h"
-#include "tests/support/reset_link_model.h"
 #include "tests/support/stand_in_device.h"
 #include "tests/support/timer_view.h"
 #include "tools/kv3-device/device_state.h"
@@ -80,7 +80,7 @@ class TestDeviceFlood : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetLinkModel(); }
+    void init() { Module1::ResetLinkState(); }
 
     // 100 MB with no header in it, then the handshake reply and the state frame. Every byte is
     // read and passed over as it comes; nothing is applied until the real frame.

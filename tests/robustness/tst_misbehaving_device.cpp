@@ -4,7 +4,6 @@
 #include "link/command_kinds.h"
 #include "link/device_link.h"
 #include "link/module1.h"
-#include "tests/support/reset_link_model.h"
 #include "tests/support/stand_in_device.h"
 #include "tests/support/timer_view.h"
 #include "tools/kv3-device/device_command.h"
@@ -23,7 +22,7 @@ class TestMisbehavingDevice : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { ResetLinkModel(); }
+    void init() { Module1::ResetLinkState(); }
 
     void misbehaviour_data()
     {
