@@ -1,9 +1,8 @@
 #include "protocol/state_block.h"
 #include "protocol/wire.h"
 #include "tests/support/bytes_of.h"
+#include "tests/support/stand_in_device.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -16,12 +15,6 @@ const QByteArray Greeting = QByteArray::fromHex("5CBF 0000 0100 0000 0100 0000 0
 const QByteArray StateRequest =
     QByteArray::fromHex("5CBF 0411 0100 0000 0300 0000 0000 0000 0000 00");
 const QByteArray Reply = BytesOf(HandshakeReply);
-
-QString DevicePath()
-{
-    const QString fromEnvironment = qEnvironmentVariable("KV3_DEVICE_TOOL");
-    return fromEnvironment.isEmpty() ? QStringLiteral(KV3_DEVICE_BUILT) : fromEnvironment;
-}
 
 QString Hex(const QByteArray &bytes)
 {
@@ -42,87 +35,23 @@ QByteArray StateFrame(const QByteArray &block)
     return QByteArray::fromHex("5DBE 6000 0000") + block;
 }
 
-// The device as a child process, with the lines it has printed so far.
-class Device
-{
-public:
-    ~Device()
-    {
-        if (Process.state() != QProcess::NotRunning) {
-            Process.terminate();
-            Process.waitForFinished(WaitMs);
-        }
-    }
-
-    bool Start(QStringList arguments = {})
-    {
-        Process.setProgram(DevicePath());
-        Process.setArguments(arguments << QStringLiteral("--port") << QStringLiteral("0"));
-        Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        Process.start();
-        const QRegularExpression listening(QStringLiteral("^listening 127\\.0\\.0\\.1:(\\d+)$"));
-        QString line;
-        if (!WaitForLine(QStringLiteral("listening "), &line))
-            return false;
-        const auto match = listening.match(line);
-        Port = quint16(match.captured(1).toUInt());
-        return match.hasMatch() && Port != 0;
-    }
-
-    // Waits for a line, not yet passed by an earlier wait, that starts with the prefix.
-    bool WaitForLine(const QString &prefix, QString *found = nullptr)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                ReadLines();
-                for (; Checked < Lines.size(); ++Checked) {
-                    if (Lines[Checked].startsWith(prefix)) {
-                        if (found)
-                            *found = Lines[Checked];
-                        ++Checked;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            WaitMs);
-    }
-
-    // Stops the device and returns everything it printed.
-    QStringList Stop()
-    {
-        Process.terminate();
-        Process.waitForFinished(WaitMs);
-        ReadLines();
-        return Lines;
-    }
-
-    void ReadLines()
-    {
-        while (Process.canReadLine())
-            Lines << QString::fromUtf8(Process.readLine()).trimmed();
-    }
-
-    QProcess Process;
-    quint16 Port = 0;
-    QStringList Lines;
-    qsizetype Checked = 0;
-};
-
 // A plain client of the device, counting the reads in which its bytes came.
 class Client
 {
 public:
-    explicit Client(quint16 port)
+    Client()
     {
         QObject::connect(&Socket, &QTcpSocket::readyRead, [this] {
             Received += Socket.readAll();
             ++Reads;
         });
-        Socket.connectToHost(QStringLiteral("127.0.0.1"), port);
     }
 
-    bool Connected() { return Socket.waitForConnected(WaitMs); }
+    bool ConnectTo(quint16 port)
+    {
+        Socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        return Socket.waitForConnected(WaitMs);
+    }
 
     void Send(const QByteArray &bytes)
     {
@@ -145,6 +74,13 @@ public:
     QByteArray Received;
     int Reads = 0;
 };
+
+// Starts the device with the options and connects the client to it.
+bool Connect(StandInDevice &device, Client &client, const QStringList &options = {})
+{
+    const quint16 port = device.Start(options);
+    return port != 0 && client.ConnectTo(port);
+}
 } // namespace
 
 class TestKv3Device : public QObject
@@ -170,10 +106,9 @@ private slots:
 
 void TestKv3Device::greetingGetsTheHandshakeReply()
 {
-    Device device;
-    QVERIFY(device.Start());
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client));
     client.Send(Greeting);
     QVERIFY(client.WaitForBytes(4));
     QCOMPARE(Hex(client.Received), Hex(Reply));
@@ -185,10 +120,9 @@ void TestKv3Device::greetingGetsTheHandshakeReply()
 
 void TestKv3Device::stateRequestGetsTheInitialState()
 {
-    Device device;
-    QVERIFY(device.Start());
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client));
     client.Send(StateRequest);
     QVERIFY(client.WaitForBytes(198));
     QCOMPARE(Hex(client.Received), Hex(StateFrame(InitialBlock())));
@@ -249,10 +183,9 @@ void TestKv3Device::panelCommandChangesTheNextStateFrame()
         const int16_t level = int16_t(value);
         std::memcpy(expected.data() + blockByte, &level, sizeof level);
     }
-    Device device;
-    QVERIFY(device.Start());
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client));
     client.Send(command);
     client.Send(StateRequest);
     QVERIFY(client.WaitForBytes(198));
@@ -264,10 +197,9 @@ void TestKv3Device::panelCommandChangesTheNextStateFrame()
 
 void TestKv3Device::junkIsSkippedAndCounted()
 {
-    Device device;
-    QVERIFY(device.Start());
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client));
     // 5C 5C BF: the first 5C is junk, the second starts the frame.
     client.Send(QByteArray::fromHex("AA 5C 00 5C") + Greeting);
     QVERIFY(client.WaitForBytes(4));
@@ -281,16 +213,15 @@ void TestKv3Device::junkIsSkippedAndCounted()
 void TestKv3Device::stateOutlivesTheConnection()
 {
     const QByteArray mute = QByteArray::fromHex("5CBE 0811 0100 0000 1100 0200 0500 0100 0000 00");
-    Device device;
-    QVERIFY(device.Start());
-    Client first(device.Port);
-    QVERIFY(first.Connected());
+    StandInDevice device;
+    Client first;
+    QVERIFY(Connect(device, first));
     first.Send(mute);
     QVERIFY(device.WaitForLine(QStringLiteral("rx %1 out-mute ch=5 muted=1").arg(Hex(mute))));
 
     // A new client replaces the old one and finds the state as the old one left it.
-    Client second(device.Port);
-    QVERIFY(second.Connected());
+    Client second;
+    QVERIFY(second.ConnectTo(device.Port()));
     QVERIFY(first.WaitForClose());
     second.Send(StateRequest);
     QVERIFY(second.WaitForBytes(198));
@@ -301,10 +232,9 @@ void TestKv3Device::stateOutlivesTheConnection()
 
 void TestKv3Device::chunkedReplyComesInSeveralReads()
 {
-    Device device;
-    QVERIFY(device.Start({QStringLiteral("--chunk"), QStringLiteral("7")}));
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client, {QStringLiteral("--chunk"), QStringLiteral("7")}));
     client.Send(StateRequest);
     QVERIFY(client.WaitForBytes(198));
     QCOMPARE(Hex(client.Received), Hex(StateFrame(InitialBlock())));
@@ -314,10 +244,9 @@ void TestKv3Device::chunkedReplyComesInSeveralReads()
 
 void TestKv3Device::junkPrefixPrecedesTheStateFrame()
 {
-    Device device;
-    QVERIFY(device.Start({QStringLiteral("--junk-prefix"), QStringLiteral("300")}));
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client, {QStringLiteral("--junk-prefix"), QStringLiteral("300")}));
     client.Send(Greeting);
     QVERIFY(client.WaitForBytes(4));
     QCOMPARE(Hex(client.Received), Hex(Reply)); // no junk before the reply
@@ -336,10 +265,9 @@ void TestKv3Device::floodComesBeforeTheReplies()
 {
     // More than the device buffers at once, so the rest goes as the client takes it.
     constexpr qsizetype Flood = 3 * 1024 * 1024 + 11;
-    Device device;
-    QVERIFY(device.Start({QStringLiteral("--flood"), QString::number(Flood)}));
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client, {QStringLiteral("--flood"), QString::number(Flood)}));
     client.Send(Greeting);
     QVERIFY(client.WaitForBytes(Flood + 4));
     QCOMPARE(client.Received.size(), Flood + 4);
@@ -352,17 +280,16 @@ void TestKv3Device::floodComesBeforeTheReplies()
 
 void TestKv3Device::silentNeverAnswers()
 {
-    Device device;
-    QVERIFY(device.Start({QStringLiteral("--silent")}));
-    Client first(device.Port);
-    QVERIFY(first.Connected());
+    StandInDevice device;
+    Client first;
+    QVERIFY(Connect(device, first, {QStringLiteral("--silent")}));
     first.Send(Greeting + StateRequest);
     QVERIFY(device.WaitForLine(QStringLiteral("rx %1 greeting").arg(Hex(Greeting))));
     QVERIFY(device.WaitForLine(QStringLiteral("rx %1 state-request").arg(Hex(StateRequest))));
     // A reply would have been written before the line after it was printed; the close that a
     // second client brings about comes after it on the wire.
-    Client second(device.Port);
-    QVERIFY(second.Connected());
+    Client second;
+    QVERIFY(second.ConnectTo(device.Port()));
     QVERIFY(first.WaitForClose());
     QCOMPARE(Hex(first.Received), QString());
     QVERIFY(!device.Stop().join('\n').contains(QLatin1String("tx ")));
@@ -370,10 +297,9 @@ void TestKv3Device::silentNeverAnswers()
 
 void TestKv3Device::closeAfterGreetingCloses()
 {
-    Device device;
-    QVERIFY(device.Start({QStringLiteral("--close-after-greeting")}));
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client, {QStringLiteral("--close-after-greeting")}));
     client.Send(Greeting);
     QVERIFY(client.WaitForClose());
     QCOMPARE(Hex(client.Received), QString());
@@ -392,10 +318,9 @@ void TestKv3Device::closeOnTheStateRequest()
 {
     QFETCH(QString, option);
     QFETCH(int, frameBytes);
-    Device device;
-    QVERIFY(device.Start({option}));
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client, {option}));
     client.Send(Greeting);
     QVERIFY(client.WaitForBytes(4));
     client.Send(StateRequest);
@@ -405,17 +330,15 @@ void TestKv3Device::closeOnTheStateRequest()
 
 void TestKv3Device::quietPrintsOnlyListeningAndStopsOnSignal()
 {
-    Device device;
-    QVERIFY(device.Start({QStringLiteral("--quiet")}));
-    Client client(device.Port);
-    QVERIFY(client.Connected());
+    StandInDevice device;
+    Client client;
+    QVERIFY(Connect(device, client, {QStringLiteral("--quiet")}));
     client.Send(Greeting);
     QVERIFY(client.WaitForBytes(4));
     const QStringList lines = device.Stop();
     QCOMPARE(lines.size(), 1);
     QVERIFY(lines.first().startsWith(QLatin1String("listening ")));
-    QCOMPARE(device.Process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(device.Process.exitCode(), 0);
+    QVERIFY(device.EndedCleanly());
 }
 
 QTEST_GUILESS_MAIN(TestKv3Device)

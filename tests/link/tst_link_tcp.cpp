@@ -2,6 +2,7 @@
 #include "link/device_link.h"
 #include "link/module1.h"
 #include "protocol/wire.h"
+#include "tests/support/free_port.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/stand_in_device.h"
 #include "tests/support/timer_view.h"
@@ -212,7 +213,7 @@ private slots:
         QSignalSpy arrivals(&link.WskMatrix, &Winsock::DataArrival);
 
         link.OpenLink();
-        QVERIFY2(device.WaitForLine(QStringLiteral("tx 4 bytes handshake-reply"), Patience),
+        QVERIFY2(device.WaitForLine(QStringLiteral("tx 4 bytes handshake-reply")),
                  "the device did not answer the greeting");
         QTRY_COMPARE_WITH_TIMEOUT(view.Messages, QStringList{"Link Error"}, Patience);
         QVERIFY2(!arrivals.isEmpty(), "the reply never reached the socket");

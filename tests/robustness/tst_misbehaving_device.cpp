@@ -4,6 +4,7 @@
 #include "link/command_kinds.h"
 #include "link/device_link.h"
 #include "link/module1.h"
+#include "tests/support/free_port.h"
 #include "tests/support/stand_in_device.h"
 #include "tests/support/timer_view.h"
 #include "tools/kv3-device/device_command.h"

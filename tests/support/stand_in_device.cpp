@@ -1,9 +1,16 @@
 #include "tests/support/stand_in_device.h"
 
-#include <QTcpServer>
 #include <QTest>
 
-#include <algorithm>
+namespace {
+
+QString DeviceTool()
+{
+    const QString fromEnvironment = qEnvironmentVariable("KV3_DEVICE_TOOL");
+    return fromEnvironment.isEmpty() ? QStringLiteral(KV3_DEVICE_BUILT) : fromEnvironment;
+}
+
+} // namespace
 
 StandInDevice::~StandInDevice()
 {
@@ -13,38 +20,58 @@ StandInDevice::~StandInDevice()
 
 quint16 StandInDevice::Start(QStringList arguments)
 {
-    const QString tool = qEnvironmentVariable("KV3_DEVICE_TOOL");
-    if (tool.isEmpty())
-        return 0;
     arguments << QStringLiteral("--address") << QStringLiteral("127.0.0.1")
               << QStringLiteral("--port") << QStringLiteral("0");
-    m_Process.start(tool, arguments);
+    // What the device says on stderr shows with the test's output.
+    m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_Process.start(DeviceTool(), arguments);
     const QString prefix = QStringLiteral("listening 127.0.0.1:");
-    if (!m_Process.waitForStarted(20000) || !WaitForLine(prefix, 20000))
+    QString line;
+    if (!m_Process.waitForStarted(PatienceMs) || !WaitForLine(prefix, &line))
         return 0;
-    return Lines().first().mid(prefix.size()).toUShort();
+    m_Port = line.mid(prefix.size()).toUShort();
+    return m_Port;
 }
 
-bool StandInDevice::WaitForLine(const QString &prefix, int timeoutMs)
+bool StandInDevice::WaitForLine(const QString &prefix, QString *line)
 {
     return QTest::qWaitFor(
         [&] {
-            const QStringList lines = Lines();
-            return std::any_of(lines.begin(), lines.end(),
-                               [&](const QString &line) { return line.startsWith(prefix); });
+            ReadLines();
+            while (m_PassedOver < m_Lines.size()) {
+                const QString &next = m_Lines[m_PassedOver++];
+                if (next.startsWith(prefix)) {
+                    if (line)
+                        *line = next;
+                    return true;
+                }
+            }
+            return false;
         },
-        timeoutMs);
+        PatienceMs);
 }
 
 QStringList StandInDevice::Lines()
 {
-    m_Output += QString::fromLatin1(m_Process.readAllStandardOutput());
-    return m_Output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ReadLines();
+    return m_Lines;
 }
 
-quint16 FreePort()
+QStringList StandInDevice::Stop()
 {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
+    m_Process.terminate();
+    m_Process.waitForFinished(PatienceMs);
+    return Lines();
+}
+
+bool StandInDevice::EndedCleanly() const
+{
+    return m_Process.state() == QProcess::NotRunning &&
+           m_Process.exitStatus() == QProcess::NormalExit && m_Process.exitCode() == 0;
+}
+
+void StandInDevice::ReadLines()
+{
+    while (m_Process.canReadLine())
+        m_Lines << QString::fromUtf8(m_Process.readLine()).trimmed();
 }

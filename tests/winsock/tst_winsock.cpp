@@ -1,3 +1,4 @@
+#include "tests/support/free_port.h"
 #include "winsock/read_buffer_limit.h"
 #include "winsock/winsock.h"
 
@@ -11,17 +12,6 @@
 
 namespace {
 constexpr int WaitMs = 10000;
-
-// A port on 127.0.0.1 that nobody listens on: taken from the system, then given back.
-int RefusingPort()
-{
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost))
-        return 0;
-    const int port = server.serverPort();
-    server.close();
-    return port;
-}
 } // namespace
 
 // How a connection or an attempt ends.
@@ -127,7 +117,7 @@ void TestWinsock::endOfConnectionShowsInState()
     QSignalSpy closed(&f.Socket, &Winsock::Closed);
     QSignalSpy error(&f.Socket, &Winsock::Error);
     if (end == End::Refused) {
-        const int port = RefusingPort();
+        const int port = FreePort();
         QVERIFY(port != 0);
         f.Socket.SetRemotePort(port);
         f.Socket.Connect();
