@@ -33,3 +33,14 @@ inline void RecordMessageBoxes()
     RecordedMessages().clear();
     SetMsgBoxHandler([](const QString &prompt) { RecordedMessages().append(prompt); });
 }
+
+// What each test of the window on a peer starts from: the module data as at start-up, message
+// boxes recorded, a fresh recording peer on 127.0.0.1 and a new window that links to it once
+// shown. The test ends the window before the peer.
+inline void NewWindowOnPeer(std::unique_ptr<PeerDevice> &peer, std::unique_ptr<FrmMatrix> &window)
+{
+    Module1::ResetPanelState();
+    RecordMessageBoxes();
+    peer = std::make_unique<PeerDevice>();
+    window = std::make_unique<FrmMatrix>(peer->Settings());
+}

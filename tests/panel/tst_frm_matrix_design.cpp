@@ -14,13 +14,7 @@ class TestFrmMatrixDesign : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        Module1::ResetPanelState();
-        RecordMessageBoxes();
-        m_Peer = std::make_unique<PeerDevice>();
-        m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());
-    }
+    void init() { NewWindowOnPeer(m_Peer, m_Window); }
     void cleanup()
     {
         m_Window.reset();

@@ -53,10 +53,7 @@ class TestPanelPixels : public QObject
 private slots:
     void init()
     {
-        Module1::ResetPanelState();
-        RecordMessageBoxes();
-        m_Peer = std::make_unique<PeerDevice>();
-        m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());
+        NewWindowOnPeer(m_Peer, m_Window);
         m_Window->Show();
     }
     void cleanup()

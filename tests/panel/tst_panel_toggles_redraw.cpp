@@ -27,7 +27,7 @@ class TestPanelTogglesRedraw : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
+    void init() { NewWindowOnPeer(m_Peer, m_Window); }
     void cleanup()
     {
         m_Window.reset();
@@ -68,14 +68,6 @@ private:
     std::unique_ptr<PeerDevice> m_Peer;
     std::unique_ptr<FrmMatrix> m_Window;
 };
-
-void TestPanelTogglesRedraw::init()
-{
-    Module1::ResetPanelState();
-    RecordMessageBoxes();
-    m_Peer = std::make_unique<PeerDevice>();
-    m_Window = std::make_unique<FrmMatrix>(m_Peer->Settings());
-}
 
 void TestPanelTogglesRedraw::StartLinked()
 {
