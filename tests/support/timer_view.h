@@ -19,6 +19,11 @@ public:
 
     void SetLinkTimerEnabled(bool enabled) override;
 
+    // Lets pass, by a timer's own event, as long as a tick of TimerLink started now could take
+    // to come; false when that event did not come within a generous bound. Once TimerLink has
+    // stopped, whatever was going to follow the last tick has then shown.
+    bool LetOneTickPass();
+
     QTimer TimerLink;
     DeviceLink Link;
 };
