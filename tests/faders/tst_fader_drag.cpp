@@ -100,7 +100,7 @@ void TestFaderDrag::pointerHeights()
     StateBlockType expected{};
     int16_t *expectedLevels = index < 8 ? expected.InLevels : expected.OutLevels;
     expectedLevels[index % 8] = int16_t(level);
-    QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
+    QCOMPARE(Module1::StateBlock, expected);
 }
 
 // Successive pixel rows from the top end, as a pointer at 15 twips to the pixel gives them.
@@ -264,8 +264,7 @@ void TestFaderDrag::movesNotTaken()
     QCOMPARE(w.PicFSlider(3).Top(), top);
     QCOMPARE(w.Imgsh(3).Height(), 2550.0f);
     QCOMPARE(w.LblMeter(3).Caption(), QStringLiteral("-27.55"));
-    const StateBlockType untouched{};
-    QCOMPARE(std::memcmp(&Module1::StateBlock, &untouched, sizeof untouched), 0);
+    QCOMPARE(Module1::StateBlock, StateBlockType{});
     QCOMPARE(linked.FramesSent(), QList<QByteArray>{});
 }
 

@@ -7,6 +7,7 @@
 #include "protocol/wire.h"
 #include "tests/support/bytes_of.h"
 #include "tests/support/peer_device.h"
+#include "tests/support/state_block_comparison.h"
 #include "tests/support/state_frames.h"
 
 #include <QByteArray>

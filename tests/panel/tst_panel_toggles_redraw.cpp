@@ -121,13 +121,13 @@ void TestPanelTogglesRedraw::toggleCrosspoint()
     w.ToggleCrosspoint(int16_t(index));
     QCOMPARE(w.ImgMix(index).Picture().Handle(), w.ImgOn.Picture().Handle());
     expected.CrosspointLevels[index] = 0;
-    QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
+    QCOMPARE(Module1::StateBlock, expected);
     QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(row, column, "00 00"));
 
     w.ToggleCrosspoint(int16_t(index));
     QCOMPARE(w.ImgMix(index).Picture().Handle(), w.ImgOff.Picture().Handle());
     expected.CrosspointLevels[index] = OffLevel;
-    QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
+    QCOMPARE(Module1::StateBlock, expected);
     QCOMPARE(m_Peer->NextFrame(), CrosspointFrame(row, column, "C0 E0"));
 }
 
@@ -157,13 +157,13 @@ void TestPanelTogglesRedraw::toggleMute()
     w.ToggleMute(int16_t(index));
     QCOMPARE(w.ImgMuteIN(index).Picture().Handle(), w.ImgMuteOn.Picture().Handle());
     entry = 1;
-    QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
+    QCOMPARE(Module1::StateBlock, expected);
     QCOMPARE(m_Peer->NextFrame(), MuteFrame(code, channel, 1));
 
     w.ToggleMute(int16_t(index));
     QCOMPARE(w.ImgMuteIN(index).Picture().Handle(), w.ImgMuteOff.Picture().Handle());
     entry = 0;
-    QCOMPARE(std::memcmp(&Module1::StateBlock, &expected, sizeof expected), 0);
+    QCOMPARE(Module1::StateBlock, expected);
     QCOMPARE(m_Peer->NextFrame(), MuteFrame(code, channel, 0));
 }
 

@@ -1,12 +1,6 @@
 #include "tests/support/recording_view.h"
 
 #include "link/module1.h"
-#include "tests/support/bytes_of.h"
-
-#include <QByteArray>
-#include <QtTest/qtestcase.h>
-
-#include <cstring>
 
 void RecordingView::SetLinkBadgeVisible(bool visible)
 {
@@ -36,14 +30,4 @@ void RecordingView::RefreshCrosspoints()
 void RecordingView::RefreshFaders()
 {
     Calls << QStringLiteral("faders");
-}
-
-bool operator==(const StateBlockType &a, const StateBlockType &b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-char *toString(const StateBlockType &block)
-{
-    return QTest::toString(BytesOf(block).toHex(' '));
 }

@@ -2,9 +2,9 @@
 
 #include "link/link_view.h"
 #include "protocol/state_block.h"
+#include "tests/support/state_block_comparison.h"
 
 #include <QList>
-#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +33,3 @@ private:
     bool m_BadgeVisible = false;
     bool m_TimerEnabled = false;
 };
-
-bool operator==(const StateBlockType &a, const StateBlockType &b);
-char *toString(const StateBlockType &block); // for QCOMPARE
-
-Q_DECLARE_METATYPE(StateBlockType)
