@@ -25,6 +25,14 @@ inline QPointF KnobCentre(const FrmMatrix &w, int index)
     return {knob.Left() + knob.Width() / 2, knob.Top() + knob.Height() / 2};
 }
 
+// A left press on the knob's centre, which begins its drag; returns the point pressed.
+inline QPointF PressKnob(FrmMatrix &w, int index)
+{
+    const QPointF centre = KnobCentre(w, index);
+    w.BeginFaderDrag(1, 0, float(centre.x()), float(centre.y()));
+    return centre;
+}
+
 // The level command a fader sends, as the peer receives it, when nothing but level commands
 // has been sent since the greeting.
 inline QByteArray LevelFrame(int index, const char *levelBytes)

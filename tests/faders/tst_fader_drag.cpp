@@ -85,8 +85,7 @@ void TestFaderDrag::pointerHeights()
     LinkedWindow linked;
     QVERIFY(linked.Greeted);
     FrmMatrix &w = *linked.Window;
-    const QPointF press = KnobCentre(w, index);
-    w.BeginFaderDrag(1, 0, float(press.x()), float(press.y()));
+    PressKnob(w, index);
 
     w.DragFader(1, int16_t(shift), x, y);
     QCOMPARE(w.PicFSlider(index).Top(), knobTop);
@@ -186,8 +185,7 @@ void TestFaderDrag::unchangedLevel()
     QVERIFY(linked.Greeted);
     FrmMatrix &w = *linked.Window;
     Module1::StateBlock.InLevels[1] = int16_t(stored);
-    const QPointF press = KnobCentre(w, 1);
-    w.BeginFaderDrag(1, 0, float(press.x()), float(press.y()));
+    const QPointF press = PressKnob(w, 1);
 
     w.DragFader(1, 0, float(press.x()), y);
     QCOMPARE(w.PicFSlider(1).Top(), y - HalfKnob);
@@ -210,8 +208,7 @@ void TestFaderDrag::alongXOnly()
     LinkedWindow linked;
     QVERIFY(linked.Greeted);
     FrmMatrix &w = *linked.Window;
-    const QPointF press = KnobCentre(w, 4);
-    w.BeginFaderDrag(1, 0, float(press.x()), float(press.y()));
+    const QPointF press = PressKnob(w, 4);
     w.DragFader(1, 0, float(press.x()), InY1 + 420);
     QCOMPARE(linked.FramesSent(), QList<QByteArray>{LevelFrame(4, "CE FF")});
 
@@ -275,8 +272,7 @@ void TestFaderDrag::outsideAndBack()
     LinkedWindow linked;
     QVERIFY(linked.Greeted);
     FrmMatrix &w = *linked.Window;
-    const QPointF press = KnobCentre(w, 9);
-    w.BeginFaderDrag(1, 0, float(press.x()), float(press.y()));
+    const QPointF press = PressKnob(w, 9);
 
     w.DragFader(1, 0, float(press.x()), -20000);
     w.DragFader(1, 0, -9000, -1);
