@@ -88,8 +88,8 @@ class TestKv3Device : public QObject
     Q_OBJECT
 
 private slots:
-    void greetingGetsTheHandshakeReply();
-    void stateRequestGetsTheInitialState();
+    void linkCommandGetsItsReply_data();
+    void linkCommandGetsItsReply();
     void panelCommandChangesTheNextStateFrame_data();
     void panelCommandChangesTheNextStateFrame();
     void junkIsSkippedAndCounted();
@@ -104,30 +104,30 @@ private slots:
     void quietPrintsOnlyListeningAndStopsOnSignal();
 };
 
-void TestKv3Device::greetingGetsTheHandshakeReply()
+void TestKv3Device::linkCommandGetsItsReply_data()
 {
-    StandInDevice device;
-    Client client;
-    QVERIFY(Connect(device, client));
-    client.Send(Greeting);
-    QVERIFY(client.WaitForBytes(4));
-    QCOMPARE(Hex(client.Received), Hex(Reply));
-    QString rx;
-    QVERIFY(device.WaitForLine(QStringLiteral("rx "), &rx));
-    QCOMPARE(rx, QStringLiteral("rx %1 greeting").arg(Hex(Greeting)));
-    QVERIFY(device.WaitForLine(QStringLiteral("tx 4 bytes ")));
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("greeting") << Greeting << "greeting" << Reply;
+    QTest::newRow("state request") << StateRequest << "state-request" << StateFrame(InitialBlock());
 }
 
-void TestKv3Device::stateRequestGetsTheInitialState()
+void TestKv3Device::linkCommandGetsItsReply()
 {
+    QFETCH(QByteArray, command);
+    QFETCH(QString, meaning);
+    QFETCH(QByteArray, reply);
     StandInDevice device;
     Client client;
     QVERIFY(Connect(device, client));
-    client.Send(StateRequest);
-    QVERIFY(client.WaitForBytes(198));
-    QCOMPARE(Hex(client.Received), Hex(StateFrame(InitialBlock())));
-    QVERIFY(device.WaitForLine(QStringLiteral("rx %1 state-request").arg(Hex(StateRequest))));
-    QVERIFY(device.WaitForLine(QStringLiteral("tx 198 bytes ")));
+    client.Send(command);
+    QVERIFY(client.WaitForBytes(reply.size()));
+    QCOMPARE(Hex(client.Received), Hex(reply));
+    QString rx;
+    QVERIFY(device.WaitForLine(QStringLiteral("rx "), &rx));
+    QCOMPARE(rx, QStringLiteral("rx %1 %2").arg(Hex(command), meaning));
+    QVERIFY(device.WaitForLine(QStringLiteral("tx %1 bytes ").arg(reply.size())));
 }
 
 void TestKv3Device::panelCommandChangesTheNextStateFrame_data()
