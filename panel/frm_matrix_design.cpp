@@ -1,6 +1,8 @@
 // The window and every control in its design state.
 #include "panel/frm_matrix.h"
 
+#include "panel/panel_layout.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -9,19 +11,6 @@
 #include <functional>
 
 namespace {
-
-// The client area; PicPanel leaves its right-most pixel column free.
-constexpr int ClientWidth = 1026;
-constexpr int ClientHeight = 633;
-constexpr int PanelWidth = 1025;
-
-constexpr float KnobWidth = 315, KnobHeight = 570;
-constexpr float MuteWidth = 915, MuteHeight = 495;
-constexpr float CellWidth = 840, CellHeight = 615;
-
-// Left of each strip's caption and bar, by Channel; these do not follow one pitch.
-constexpr float MeterLeft[8] = {7680, 8622, 9564, 10506, 11448, 12390, 13332, 14280};
-constexpr float BarLeft[8] = {8080, 9030, 9990, 10930, 11880, 12830, 13780, 14730};
 
 // The system colour Inactive Border has no counterpart in Qt's palette roles; this is the
 // light grey it usually is.
@@ -34,6 +23,11 @@ QFont PanelFont(int pointSize, bool bold = false)
     font.setPointSize(pointSize);
     font.setBold(bold);
     return font;
+}
+
+void Place(Control &control, PanelLayout::Point place, PanelLayout::Size size)
+{
+    control.Move(float(place.Left), float(place.Top), float(size.Width), float(size.Height));
 }
 
 ControlArray<Label> ArrayOfOne(Label &member, int16_t index)
@@ -78,23 +72,26 @@ FrmMatrix::~FrmMatrix() = default;
 
 void FrmMatrix::SetDesignState()
 {
+    using namespace PanelLayout;
     const DesignPictures pictures;
 
     setWindowTitle(QStringLiteral("KV3 Manager"));
     // A fixed frame with a close box only, and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(ClientWidth, ClientHeight);
+    const int clientWidth = Pixels(ClientArea.Width);
+    const int clientHeight = Pixels(ClientArea.Height);
+    setFixedSize(clientWidth, clientHeight);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     // Half the free space on each side; QRect::center() of an even-sized area lies half a
     // pixel up and left of the middle, which would put the window a pixel off.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - ClientWidth) / 2,
-             area.top() + (area.height() - ClientHeight) / 2);
+        move(area.left() + (area.width() - clientWidth) / 2,
+             area.top() + (area.height() - clientHeight) / 2);
     }
 
-    PicPanel.setGeometry(0, 0, PanelWidth, ClientHeight);
+    PicPanel.setGeometry(0, 0, Pixels(PanelArea.Width), Pixels(PanelArea.Height));
     PicPanel.SetBorder(true);
     // The only control that takes the focus; it has it from the moment the window opens.
     PicPanel.setFocusPolicy(Qt::StrongFocus);
@@ -105,70 +102,70 @@ void FrmMatrix::SetDesignState()
     PicPanel.MouseUp = std::bind_front(&FrmMatrix::EndFaderDrag, this);
 
     for (int i = 0; i < 16; ++i) {
-        const int channel = i % 8;
-        const bool input = i < 8;
+        const int channel = i % Channels;
+        const FaderBank &bank = BankOf(i);
 
         PictureBox &knob = PicFSlider(i);
-        knob.Move(7980 + 945 * channel, input ? 2480 : 6720, KnobWidth, KnobHeight);
+        Place(knob, {KnobLeft(channel), bank.KnobTop}, KnobSize);
         knob.SetEnabled(false);
         knob.SetPicture(pictures.KnobNormal.Copy());
 
         Label &meter = LblMeter(i);
-        meter.Move(MeterLeft[channel], input ? 1080 : 5160, 855, 255);
+        Place(meter, {MeterLeft[channel], bank.MeterTop}, MeterSize);
         meter.SetFont(PanelFont(9));
         meter.SetForeColor(Qt::white);
         meter.SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
         meter.SetCaption(QStringLiteral("-27.55"));
 
         Image &bar = Imgsh(i);
-        bar.Move(BarLeft[channel], input ? 1440 : 5520, 90, 2550);
+        Place(bar, {BarLeft[channel], bank.BarTop}, BarSize);
         bar.SetEnabled(false);
         bar.SetPicture(pictures.BarStrip.Copy());
 
         Image &mute = ImgMuteIN(i);
-        mute.Move(7660 + 950 * channel, input ? 4160 : 8240, MuteWidth, MuteHeight);
+        Place(mute, {MuteLeft(channel), bank.MuteTop}, MuteSize);
         mute.SetPicture(pictures.MuteOff.Copy());
         mute.Click = [this](int16_t index) { ToggleMute(index); };
     }
 
-    PicEQSliderN.Move(5040, 8160, KnobWidth, KnobHeight);
+    Place(PicEQSliderN, NormalKnobTemplate, KnobSize);
     PicEQSliderN.SetVisible(false);
     PicEQSliderN.SetPicture(pictures.KnobNormal.Copy());
-    PicEQSliderS.Move(4560, 8160, KnobWidth, KnobHeight);
+    Place(PicEQSliderS, SelectedKnobTemplate, KnobSize);
     PicEQSliderS.SetVisible(false);
     PicEQSliderS.SetPicture(pictures.KnobSelected.Copy());
 
-    Lin.SetEnds(8160, 1680, 8160, 3720);
+    Lin.SetEnds(TravelX, InputBank.TravelY1, TravelX, InputBank.TravelY2);
     Lin.SetVisible(false);
-    LOut.SetEnds(8160, 5880, 8160, 7800);
+    LOut.SetEnds(TravelX, OutputBank.TravelY1, TravelX, OutputBank.TravelY2);
     LOut.SetVisible(false);
 
-    ImgMuteOff.Move(5280, 7680, MuteWidth, MuteHeight);
+    Place(ImgMuteOff, MuteOffTemplate, MuteSize);
     ImgMuteOff.SetVisible(false);
     ImgMuteOff.SetPicture(pictures.MuteOff.Copy());
-    ImgMuteOn.Move(3720, 7560, MuteWidth, MuteHeight);
+    Place(ImgMuteOn, MuteOnTemplate, MuteSize);
     ImgMuteOn.SetVisible(false);
     ImgMuteOn.SetPicture(pictures.MuteOn.Copy());
 
     for (int n = 0; n < 64; ++n) {
         Image &cell = ImgMix(n);
-        cell.Move(150 + 830 * (n % 8), 1980 + 620 * (n / 8), CellWidth, CellHeight);
+        Place(cell, {CellLeft(n % Channels), CellTop(n / Channels)}, CellSize);
         cell.SetPicture(pictures.CellOff.Copy());
         cell.Click = [this](int16_t index) { ToggleCrosspoint(index); };
     }
-    ImgOff.Move(2160, 7560, CellWidth, CellHeight);
+    Place(ImgOff, CellOffTemplate, CellSize);
     ImgOff.SetVisible(false);
     ImgOff.SetPicture(pictures.CellOff.Copy());
-    ImgOn.Move(600, 7440, CellWidth, CellHeight);
+    Place(ImgOn, CellOnTemplate, CellSize);
     ImgOn.SetVisible(false);
     ImgOn.SetPicture(pictures.CellOn.Copy());
 
-    ImgSolo.Move(0, 0, 1185, 345);
+    Place(ImgSolo, LinkBadgePlace, LinkBadgeSize);
     ImgSolo.SetVisible(false);
     ImgSolo.SetPicture(pictures.LinkBadge.Copy());
 
     Label &caption = LblTxt(11);
-    caption.Move(240, 15, 765, 315);
+    Place(caption, MatrixCaptionPlace, MatrixCaptionSize);
     caption.SetFont(PanelFont(12, true));
     caption.SetForeColor(InactiveBorder);
     caption.SetAlignment(Qt::AlignHCenter | Qt::AlignTop);
