@@ -79,19 +79,19 @@ void FrmMatrix::SetDesignState()
     // A fixed frame with a close box only, and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    const int clientWidth = Pixels(ClientArea.Width);
-    const int clientHeight = Pixels(ClientArea.Height);
-    setFixedSize(clientWidth, clientHeight);
+    const Size client = Pixels(ClientArea);
+    setFixedSize(client.Width, client.Height);
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
     // Half the free space on each side; QRect::center() of an even-sized area lies half a
     // pixel up and left of the middle, which would put the window a pixel off.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.left() + (area.width() - clientWidth) / 2,
-             area.top() + (area.height() - clientHeight) / 2);
+        move(area.left() + (area.width() - client.Width) / 2,
+             area.top() + (area.height() - client.Height) / 2);
     }
 
-    PicPanel.setGeometry(0, 0, Pixels(PanelArea.Width), Pixels(PanelArea.Height));
+    const Size panel = Pixels(PanelArea);
+    PicPanel.setGeometry(0, 0, panel.Width, panel.Height);
     PicPanel.SetBorder(true);
     // The only control that takes the focus; it has it from the moment the window opens.
     PicPanel.setFocusPolicy(Qt::StrongFocus);

@@ -30,6 +30,11 @@ struct Size
     int Height;
 };
 
+constexpr Size Pixels(Size twips)
+{
+    return {Pixels(twips.Width), Pixels(twips.Height)};
+}
+
 inline constexpr int Channels = 8;
 
 // The window's inner area; PicPanel covers it but for its right-most pixel column.

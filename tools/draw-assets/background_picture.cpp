@@ -1,49 +1,49 @@
 #include "tools/draw-assets/background_picture.h"
 
+#include "panel/panel_layout.h"
 #include "tools/draw-assets/picture_painting.h"
 
 #include <QPainter>
 #include <QString>
 
-#include <array>
-#include <cmath>
-
 namespace {
-constexpr int Channels = 8;
+using PanelLayout::Channels;
 
-// The controls' places are given in twips (15 to the pixel) in the space the background starts
-// in; a feature under a control is drawn at the nearest whole pixel.
-int Px(double twips)
+// A control's place and size in twips as the pixel rectangle it is painted on.
+QRect PixelRect(PanelLayout::Point place, PanelLayout::Size size)
 {
-    return static_cast<int>(std::lround(twips / 15.0));
+    const PanelLayout::Size pixels = PanelLayout::Pixels(size);
+    return {PanelLayout::Pixels(place.Left), PanelLayout::Pixels(place.Top), pixels.Width,
+            pixels.Height};
 }
 
-// Crosspoint cell of row r, column c: 840 x 615 twips at (150 + 830 c, 1980 + 620 r).
+// The tile under the crosspoint cell of a row and a column.
 QRect CellRect(int row, int column)
 {
-    return {Px(150 + 830 * column), Px(1980 + 620 * row), 56, 41};
+    return PixelRect({PanelLayout::CellLeft(column), PanelLayout::CellTop(row)},
+                     PanelLayout::CellSize);
 }
 
-// Level bar lefts (twips), 90 twips wide; each track is centred under its bar.
-constexpr std::array<int, Channels> BarLeftTwips{8080,  9030,  9990,  10930,
-                                                 11880, 12830, 13780, 14730};
-constexpr int BarWidthTwips = 90;
+// Each track is centred under its level bar.
 constexpr int TrackWidth = 4;
 constexpr int TrackHeight = 168;
 
 int TrackLeft(int channel)
 {
-    return Px(BarLeftTwips[channel] + (BarWidthTwips - TrackWidth * 15) / 2.0);
+    const int barWidth = PanelLayout::Pixels(PanelLayout::BarSize).Width;
+    return PanelLayout::Pixels(PanelLayout::BarLeft[channel]) + (barWidth - TrackWidth) / 2;
 }
 
-// A strip's left edge follows the mute buttons: 7660 + 950 x channel twips.
+// A strip is as wide as its mute button and starts where the button does.
 int StripLeft(int channel)
 {
-    return Px(7660 + 950 * channel);
+    return PanelLayout::Pixels(PanelLayout::MuteLeft(channel));
 }
-constexpr int StripWidth = 61;
+constexpr PanelLayout::Size MutePixels = PanelLayout::Pixels(PanelLayout::MuteSize);
+constexpr int StripWidth = MutePixels.Width;
 
-// Rows of one bank of strips, top down.
+// Rows of one bank of strips, top down, in pixels. They are the background's own, not the
+// controls': the lower bank's buttons are drawn one row above their controls (549.3 px).
 struct BankRows
 {
     int NameTop;
@@ -57,7 +57,7 @@ constexpr BankRows OutputBank{320, 338, 369, 548, "OUT"};
 
 constexpr int NameHeight = 16;
 constexpr int ReadoutHeight = 27;
-constexpr int MuteHeight = 33;
+constexpr int MuteHeight = MutePixels.Height;
 
 const QColor ReadoutFrame{58, 118, 214};
 const QColor ReadoutFill{30, 30, 30};

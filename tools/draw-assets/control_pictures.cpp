@@ -1,5 +1,6 @@
 #include "tools/draw-assets/control_pictures.h"
 
+#include "panel/panel_layout.h"
 #include "tools/draw-assets/picture_painting.h"
 
 #include <QPainter>
@@ -25,6 +26,14 @@ QColor KnobRowColour(int row)
     if (row <= 32)
         return {120 - 4 * (row - 28), 120 - 4 * (row - 28), 120 - 4 * (row - 28)};
     return {14, 14, 14}; // bottom band
+}
+
+// The bar, the mute buttons, the cells and the badge fill their controls exactly, and the
+// background draws its tiles and buttons from the same sizes.
+QImage NewControlPicture(PanelLayout::Size twips, const QColor &fill)
+{
+    const PanelLayout::Size pixels = PanelLayout::Pixels(twips);
+    return NewPicture(pixels.Width, pixels.Height, fill);
 }
 } // namespace
 
@@ -58,12 +67,12 @@ QImage DrawSelectedKnob(const QImage &normalKnob)
 
 QImage DrawBarStrip()
 {
-    return NewPicture(6, 170, PictureColours::BarStrip);
+    return NewControlPicture(PanelLayout::BarSize, PictureColours::BarStrip);
 }
 
 QImage DrawMutePicture(const QColor &fill)
 {
-    QImage button = NewPicture(61, 33, PictureColours::PanelFill);
+    QImage button = NewControlPicture(PanelLayout::MuteSize, PictureColours::PanelFill);
     QPainter painter(&button);
     DrawMuteButton(painter, button.rect(), fill);
     return button;
@@ -71,7 +80,7 @@ QImage DrawMutePicture(const QColor &fill)
 
 QImage DrawCellPicture(const QColor &fill)
 {
-    QImage cell = NewPicture(56, 41, PictureColours::PanelFill);
+    QImage cell = NewControlPicture(PanelLayout::CellSize, PictureColours::PanelFill);
     QPainter painter(&cell);
     DrawCell(painter, cell.rect(), fill);
     return cell;
@@ -79,7 +88,7 @@ QImage DrawCellPicture(const QColor &fill)
 
 QImage DrawLinkBadge()
 {
-    QImage badge = NewPicture(79, 23, PictureColours::CellOnFill);
+    QImage badge = NewControlPicture(PanelLayout::LinkBadgeSize, PictureColours::CellOnFill);
     QPainter painter(&badge);
     painter.setPen(PictureColours::Border);
     painter.drawRect(badge.rect().adjusted(0, 0, -1, -1));
