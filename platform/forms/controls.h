@@ -96,10 +96,14 @@ public:
     explicit Label(ControlContainer &container) : Control(container) {}
     const QString &Caption() const { return m_Caption; }
     void SetCaption(const QString &caption);
+    const QFont &Font() const { return m_Font; }
     void SetFont(const QFont &font);
+    const QColor &ForeColor() const { return m_ForeColor; }
     void SetForeColor(const QColor &color);
+    Qt::Alignment Alignment() const { return m_Alignment; }
     void SetAlignment(Qt::Alignment alignment);
     // Sizes the label to its caption, as a label with AutoSize does.
+    bool AutoSize() const { return m_AutoSize; }
     void SetAutoSize(bool autoSize);
     void Paint(QPainter &painter) const override;
 

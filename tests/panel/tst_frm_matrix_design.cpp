@@ -1,13 +1,76 @@
 // The window as it opens: its frame, and every control at its place in its design state.
 #include "tests/panel/panel_fixture.h"
 
+#include "forms/twips.h"
+
+#include <QImage>
+#include <QPainter>
 #include <QSet>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
 using ControlOf = std::function<const Control &(FrmMatrix &)>;
 Q_DECLARE_METATYPE(ControlOf)
+
+// How a label writes its caption; Caption is empty for every other control.
+struct LabelLook
+{
+    QString Caption;
+    QColor ForeColor;
+    QString Family;
+    int PointSize = 0;
+    bool Bold = false;
+    Qt::Alignment Alignment;
+    bool AutoSize = false;
+};
+Q_DECLARE_METATYPE(LabelLook)
+
+namespace {
+// A label painted on its own, on a black panel in PicPanel's pixels.
+QImage PaintAlone(const Label &label)
+{
+    QImage canvas(1024, 628, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    label.Paint(painter);
+    return canvas;
+}
+
+// The bounds of the pixels that are not black.
+QRect InkBounds(const QImage &canvas)
+{
+    QRect ink;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) != qRgb(0, 0, 0))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The width of a label's caption painted in its font and colour with nothing to clip it.
+int WholeCaptionWidth(const Label &label)
+{
+    QImage canvas(1024, 200, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    painter.setFont(label.Font());
+    painter.setPen(label.ForeColor());
+    painter.drawText(QPoint(100, 100), label.Caption());
+    painter.end();
+    return InkBounds(canvas).width();
+}
+
+bool Shows(const QImage &canvas, const QColor &colour)
+{
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            if (canvas.pixel(x, y) == colour.rgb())
+                return true;
+    return false;
+}
+} // namespace
 
 class TestFrmMatrixDesign : public QObject
 {
@@ -46,6 +109,8 @@ void TestFrmMatrixDesign::frame()
     QVERIFY(!w.windowIcon().isNull());
     QCOMPARE(w.PicPanel.geometry(), QRect(0, 0, 1025, 633));
     QCOMPARE(w.PicPanel.Picture().Image().size(), QSize(1024, 628));
+    QCOMPARE(w.PicPanel.font().family(), QStringLiteral("Segoe UI"));
+    QCOMPARE(w.PicPanel.font().pointSize(), 9);
     QCOMPARE(w.TimerLink.Interval(), 1000);
     QVERIFY(!w.TimerLink.Enabled());
     QVERIFY(!w.Dragging);
@@ -54,22 +119,63 @@ void TestFrmMatrixDesign::frame()
 void TestFrmMatrixDesign::controls_data()
 {
     QTest::addColumn<ControlOf>("control");
+    // For a line, the rectangle spanned from its end (X1, Y1) to its end (X2, Y2).
     QTest::addColumn<QRectF>("twips");
     QTest::addColumn<bool>("visible");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QSize>("picture"); // pixels; empty for a label
+    QTest::addColumn<QSize>("picture"); // pixels; empty for a label or a line
+    QTest::addColumn<LabelLook>("look");
 
-    const auto row = [](const char *name, ControlOf control, QRectF twips, bool visible,
-                        bool enabled, QSize picture) {
-        QTest::newRow(name) << control << twips << visible << enabled << picture;
+    const auto row = [](const QString &name, ControlOf control, QRectF twips, bool visible,
+                        bool enabled, QSize picture, LabelLook look = {}) {
+        QTest::newRow(qPrintable(name))
+            << control << twips << visible << enabled << picture << look;
     };
     const QSize knob(21, 38), cell(56, 41), mute(61, 33), bar(6, 170), none;
-    row(
-        "PicFSlider 0", [](FrmMatrix &w) -> const Control & { return w.PicFSlider(0); },
-        {7980, 2480, 315, 570}, true, false, knob);
-    row(
-        "PicFSlider 15", [](FrmMatrix &w) -> const Control & { return w.PicFSlider(15); },
-        {7980 + 945 * 7, 6720, 315, 570}, true, false, knob);
+    const float meterLeft[8] = {7680, 8622, 9564, 10506, 11448, 12390, 13332, 14280};
+    const float barLeft[8] = {8080, 9030, 9990, 10930, 11880, 12830, 13780, 14730};
+    const LabelLook meterLook{.Caption = QStringLiteral("-27.55"),
+                              .ForeColor = Qt::white,
+                              .Family = QStringLiteral("Segoe UI"),
+                              .PointSize = 9,
+                              .Bold = false,
+                              .Alignment = Qt::AlignHCenter | Qt::AlignTop,
+                              .AutoSize = false};
+    // Inactive Border, as the panel paints that system colour.
+    const LabelLook matrixLook{.Caption = QStringLiteral("Matrix"),
+                               .ForeColor = QColor(180, 180, 180),
+                               .Family = QStringLiteral("Segoe UI"),
+                               .PointSize = 12,
+                               .Bold = true,
+                               .Alignment = Qt::AlignHCenter | Qt::AlignTop,
+                               .AutoSize = true};
+
+    for (int i = 0; i < 16; ++i) {
+        const int c = i % 8;
+        const bool in = i < 8;
+        row(
+            QStringLiteral("PicFSlider %1").arg(i),
+            [i](FrmMatrix &w) -> const Control & { return w.PicFSlider(i); },
+            {7980.0f + 945 * c, in ? 2480.0f : 6720.0f, 315, 570}, true, false, knob);
+        row(
+            QStringLiteral("LblMeter %1").arg(i),
+            [i](FrmMatrix &w) -> const Control & { return w.LblMeter(i); },
+            {meterLeft[c], in ? 1080.0f : 5160.0f, 855, 255}, true, true, none, meterLook);
+        row(
+            QStringLiteral("Imgsh %1").arg(i),
+            [i](FrmMatrix &w) -> const Control & { return w.Imgsh(i); },
+            {barLeft[c], in ? 1440.0f : 5520.0f, 90, 2550}, true, false, bar);
+        row(
+            QStringLiteral("ImgMuteIN %1").arg(i),
+            [i](FrmMatrix &w) -> const Control & { return w.ImgMuteIN(i); },
+            {7660.0f + 950 * c, in ? 4160.0f : 8240.0f, 915, 495}, true, true, mute);
+    }
+    for (int n = 0; n < 64; ++n)
+        row(
+            QStringLiteral("ImgMix %1").arg(n),
+            [n](FrmMatrix &w) -> const Control & { return w.ImgMix(n); },
+            {150.0f + 830 * (n % 8), 1980.0f + 620 * (n / 8), 840, 615}, true, true, cell);
+
     row(
         "PicEQSliderN", [](FrmMatrix &w) -> const Control & { return w.PicEQSliderN; },
         {5040, 8160, 315, 570}, false, true, knob);
@@ -77,38 +183,17 @@ void TestFrmMatrixDesign::controls_data()
         "PicEQSliderS", [](FrmMatrix &w) -> const Control & { return w.PicEQSliderS; },
         {4560, 8160, 315, 570}, false, true, QSize(22, 38));
     row(
-        "LblMeter 3", [](FrmMatrix &w) -> const Control & { return w.LblMeter(3); },
-        {10506, 1080, 855, 255}, true, true, none);
+        "Lin", [](FrmMatrix &w) -> const Control & { return w.Lin; },
+        QRectF(QPointF(8160, 1680), QPointF(8160, 3720)), false, true, none);
     row(
-        "LblMeter 15", [](FrmMatrix &w) -> const Control & { return w.LblMeter(15); },
-        {14280, 5160, 855, 255}, true, true, none);
-    row(
-        "Imgsh 2", [](FrmMatrix &w) -> const Control & { return w.Imgsh(2); },
-        {9990, 1440, 90, 2550}, true, false, bar);
-    row(
-        "Imgsh 14", [](FrmMatrix &w) -> const Control & { return w.Imgsh(14); },
-        {13780, 5520, 90, 2550}, true, false, bar);
-    row(
-        "ImgMuteIN 1", [](FrmMatrix &w) -> const Control & { return w.ImgMuteIN(1); },
-        {8610, 4160, 915, 495}, true, true, mute);
-    row(
-        "ImgMuteIN 9", [](FrmMatrix &w) -> const Control & { return w.ImgMuteIN(9); },
-        {8610, 8240, 915, 495}, true, true, mute);
+        "LOut", [](FrmMatrix &w) -> const Control & { return w.LOut; },
+        QRectF(QPointF(8160, 5880), QPointF(8160, 7800)), false, true, none);
     row(
         "ImgMuteOff", [](FrmMatrix &w) -> const Control & { return w.ImgMuteOff; },
         {5280, 7680, 915, 495}, false, true, mute);
     row(
         "ImgMuteOn", [](FrmMatrix &w) -> const Control & { return w.ImgMuteOn; },
         {3720, 7560, 915, 495}, false, true, mute);
-    row(
-        "ImgMix 0", [](FrmMatrix &w) -> const Control & { return w.ImgMix(0); },
-        {150, 1980, 840, 615}, true, true, cell);
-    row(
-        "ImgMix 10", [](FrmMatrix &w) -> const Control & { return w.ImgMix(10); },
-        {150 + 830 * 2, 1980 + 620, 840, 615}, true, true, cell);
-    row(
-        "ImgMix 63", [](FrmMatrix &w) -> const Control & { return w.ImgMix(63); },
-        {150 + 830 * 7, 1980 + 620 * 7, 840, 615}, true, true, cell);
     row(
         "ImgOff", [](FrmMatrix &w) -> const Control & { return w.ImgOff; }, {2160, 7560, 840, 615},
         false, true, cell);
@@ -118,6 +203,10 @@ void TestFrmMatrixDesign::controls_data()
     row(
         "ImgSolo", [](FrmMatrix &w) -> const Control & { return w.ImgSolo; }, {0, 0, 1185, 345},
         false, true, QSize(79, 23));
+    // Its size is that of "Matrix" in the font the system has; only its place is fixed.
+    row(
+        "LblTxt 11", [](FrmMatrix &w) -> const Control & { return w.LblTxt(11); },
+        {240, 15, 765, 315}, true, true, none, matrixLook);
 }
 
 void TestFrmMatrixDesign::controls()
@@ -127,14 +216,47 @@ void TestFrmMatrixDesign::controls()
     QFETCH(bool, visible);
     QFETCH(bool, enabled);
     QFETCH(QSize, picture);
+    QFETCH(LabelLook, look);
     const Control &c = control(*m_Window);
-    QCOMPARE(c.RectTwips(), twips);
     QCOMPARE(c.Visible(), visible);
     QCOMPARE(c.Enabled(), enabled);
+
+    if (const auto *line = dynamic_cast<const Line *>(&c))
+        QCOMPARE(QRectF(QPointF(line->X1(), line->Y1()), QPointF(line->X2(), line->Y2())), twips);
+    else if (look.AutoSize)
+        QCOMPARE(c.RectTwips().topLeft(), twips.topLeft());
+    else
+        QCOMPARE(c.RectTwips(), twips);
+
     if (const auto *shown = dynamic_cast<const PictureControl *>(&c))
         QCOMPARE(shown->Picture().Image().size(), picture);
     else
         QVERIFY(!picture.isValid());
+
+    const auto *label = dynamic_cast<const Label *>(&c);
+    QCOMPARE(label != nullptr, !look.Caption.isEmpty());
+    if (!label)
+        return;
+    QCOMPARE(label->Caption(), look.Caption);
+    QCOMPARE(label->ForeColor(), look.ForeColor);
+    QCOMPARE(label->Font().family(), look.Family);
+    QCOMPARE(label->Font().pointSize(), look.PointSize);
+    QCOMPARE(label->Font().bold(), look.Bold);
+    QCOMPARE(label->Alignment(), look.Alignment);
+    QCOMPARE(label->AutoSize(), look.AutoSize);
+
+    // As painted: whole (a label clips its caption to its box; where the letters fall between
+    // pixels their blended edge may take a column more or less), in its colour, centred across
+    // the box; a label sized to its text fits it to within the letters' side bearings.
+    const QImage painted = PaintAlone(*label);
+    const QRectF box = PixelRect(c.RectTwips());
+    const QRectF ink = InkBounds(painted);
+    QVERIFY2(std::abs(ink.width() - WholeCaptionWidth(*label)) <= 1, "the caption is cut off");
+    QVERIFY2(Shows(painted, look.ForeColor), "the caption is not painted in its colour");
+    if (look.Alignment & Qt::AlignHCenter)
+        QVERIFY2(std::abs(ink.center().x() - box.center().x()) <= 1, "the caption is off centre");
+    if (look.AutoSize)
+        QVERIFY2(ink.width() >= box.width() - 3, "the label is wider than its caption");
 }
 
 // Before the load handler runs, no two controls share a picture object.
