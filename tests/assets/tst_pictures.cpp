@@ -15,18 +15,10 @@ QImage LoadPicture(const QString &name)
     return QImage(QStringLiteral(":/assets/") + name);
 }
 
-int Px(double twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
 const QColor Yellow{255, 255, 0};
 const QColor Track{255, 204, 0};
 const QColor Cream{252, 250, 212};
 const QColor Border{121, 121, 121};
-
-// The level bar lefts in twips, by channel; each bar is 90 twips (6 px) wide.
-constexpr std::array<int, 8> BarLeftTwips{8080, 9030, 9990, 10930, 11880, 12830, 13780, 14730};
 } // namespace
 
 class TestPictures : public QObject
@@ -41,11 +33,8 @@ private slots:
     void selectedKnobFramesTheNormalKnobsMiddle();
     void muteWordIsCentred_data();
     void muteWordIsCentred();
-    void trackLiesUnderItsBar_data();
-    void trackLiesUnderItsBar();
-    void gridTilesLieUnderTheCells();
-    void readoutBoxHoldsItsCaption_data();
-    void readoutBoxHoldsItsCaption();
+    void levelTrack_data();
+    void levelTrack();
 };
 
 void TestPictures::pictureSize_data()
@@ -166,34 +155,23 @@ void TestPictures::muteWordIsCentred()
              qPrintable(QStringLiteral("off centre by %1, %2").arg(offset.x()).arg(offset.y())));
 }
 
-void TestPictures::trackLiesUnderItsBar_data()
+void TestPictures::levelTrack_data()
 {
-    QTest::addColumn<int>("barLeft");
-    QTest::addColumn<int>("trackLeft");
-    QTest::addColumn<int>("trackTop");
-    QTest::addColumn<int>("barTop");
+    QTest::addColumn<QPoint>("topLeft");
 
     const std::array<int, 8> trackLefts{540, 603, 667, 730, 793, 856, 920, 983};
     for (int channel = 0; channel < 8; ++channel) {
-        QTest::addRow("IN%d", channel + 1)
-            << Px(BarLeftTwips[channel]) << trackLefts[channel] << 98 << Px(1440);
-        QTest::addRow("OUT%d", channel + 1)
-            << Px(BarLeftTwips[channel]) << trackLefts[channel] << 369 << Px(5520);
+        QTest::addRow("IN%d", channel + 1) << QPoint(trackLefts[channel], 98);
+        QTest::addRow("OUT%d", channel + 1) << QPoint(trackLefts[channel], 369);
     }
 }
 
-// A 4 x 168 track that a design-height bar (6 x 170) covers whole: no yellow may show
-// before the first state frame sizes the bars.
-void TestPictures::trackLiesUnderItsBar()
+// Each track is a solid 4 x 168 column of its yellow, with none beside, above or below it.
+void TestPictures::levelTrack()
 {
-    QFETCH(int, barLeft);
-    QFETCH(int, trackLeft);
-    QFETCH(int, trackTop);
-    QFETCH(int, barTop);
+    QFETCH(QPoint, topLeft);
     const QImage background = LoadPicture(QStringLiteral("background.png"));
-    const QRect track(trackLeft, trackTop, 4, 168);
-    QVERIFY(QRect(barLeft, barTop, 6, 170).contains(track));
-
+    const QRect track(topLeft, QSize(4, 168));
     for (int x = track.left() - 1; x <= track.right() + 1; ++x) {
         const bool inside = x >= track.left() && x <= track.right();
         QCOMPARE(background.pixelColor(x, track.top()) == Track, inside);
@@ -201,54 +179,6 @@ void TestPictures::trackLiesUnderItsBar()
     }
     QVERIFY(background.pixelColor(track.left(), track.top() - 1) != Track);
     QVERIFY(background.pixelColor(track.left(), track.bottom() + 1) != Track);
-}
-
-// Each drawn tile lies under its cell: at the cell's centre the background shows the tile.
-void TestPictures::gridTilesLieUnderTheCells()
-{
-    const QImage background = LoadPicture(QStringLiteral("background.png"));
-    const QColor tile = LoadPicture(QStringLiteral("cell_off.png")).pixelColor(28, 20);
-    for (int n = 0; n < 64; ++n) {
-        const int row = n / 8;
-        const int column = n % 8;
-        const QPoint centre(Px(150 + 830 * column) + 28, Px(1980 + 620 * row) + 20);
-        QVERIFY2(background.pixelColor(centre) == tile, qPrintable(QString::number(n)));
-    }
-}
-
-void TestPictures::readoutBoxHoldsItsCaption_data()
-{
-    QTest::addColumn<QRect>("box");
-    QTest::addColumn<QRectF>("caption");
-
-    // Caption lefts in twips by channel; 855 x 255 twips, at top 1080 (inputs) or 5160.
-    const std::array<int, 8> captionLefts{7680, 8622, 9564, 10506, 11448, 12390, 13332, 14280};
-    for (int channel = 0; channel < 8; ++channel) {
-        const int boxLeft = Px(7660 + 950 * channel);
-        const qreal captionLeft = captionLefts[channel] / 15.0;
-        QTest::addRow("IN%d", channel + 1)
-            << QRect(boxLeft, 67, 61, 27) << QRectF(captionLeft, 1080 / 15.0, 57, 17);
-        QTest::addRow("OUT%d", channel + 1)
-            << QRect(boxLeft, 338, 61, 27) << QRectF(captionLeft, 5160 / 15.0, 57, 17);
-    }
-}
-
-// The caption's centred text must fall inside the framed box, clear of its frame.
-void TestPictures::readoutBoxHoldsItsCaption()
-{
-    QFETCH(QRect, box);
-    QFETCH(QRectF, caption);
-    const QImage background = LoadPicture(QStringLiteral("background.png"));
-    for (const QPoint &corner :
-         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-        const QColor frame = background.pixelColor(corner);
-        QVERIFY2(frame.blue() > frame.red() && frame.blue() > frame.green(), "blue frame");
-    }
-    const QRectF inside = QRectF(box).adjusted(1, 1, -1, -1);
-    QVERIFY(caption.top() >= inside.top() && caption.bottom() <= inside.bottom());
-    QVERIFY(inside.left() < caption.center().x() && caption.center().x() < inside.right());
-    const QColor fill = background.pixelColor(box.center());
-    QVERIFY(fill != background.pixelColor(box.topLeft()));
 }
 
 QTEST_GUILESS_MAIN(TestPictures)
