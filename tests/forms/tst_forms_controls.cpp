@@ -87,7 +87,8 @@ void TestFormsControls::pictureHandles()
 
     StdPicture assigned;
     assigned = original;
-    const StdPicture constructed(original);
+    // The copy is what is tested: it must share the picture object.
+    const StdPicture constructed(original); // NOLINT(performance-unnecessary-copy-initialization)
     QCOMPARE(assigned.Handle(), original.Handle());
     QCOMPARE(constructed.Handle(), original.Handle());
     QCOMPARE(assigned.Image().cacheKey(), original.Image().cacheKey());
@@ -129,9 +130,10 @@ void TestFormsControls::geometryKeptExactly_data()
     QTest::addColumn<QString>("property");
     QTest::addColumn<float>("value");
 
-    for (const char *property : {"Left", "Top", "Width", "Height"}) {
+    const QStringList properties{"Left", "Top", "Width", "Height"};
+    for (const QString &property : properties) {
         for (const float value : {1395.f, 463.692f, 0.1f, 7.f / 3.f, -12.5f, 123456.789f}) {
-            QTest::addRow("%s %.9g", property, double(value)) << QString(property) << value;
+            QTest::addRow("%s %.9g", qPrintable(property), double(value)) << property << value;
         }
     }
 }
