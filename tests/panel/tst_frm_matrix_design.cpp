@@ -126,8 +126,8 @@ void TestFrmMatrixDesign::controls_data()
     QTest::addColumn<QSize>("picture"); // pixels; empty for a label or a line
     QTest::addColumn<LabelLook>("look");
 
-    const auto row = [](const QString &name, ControlOf control, QRectF twips, bool visible,
-                        bool enabled, QSize picture, LabelLook look = {}) {
+    const auto row = [](const QString &name, const ControlOf &control, QRectF twips, bool visible,
+                        bool enabled, QSize picture, const LabelLook &look = {}) {
         QTest::newRow(qPrintable(name))
             << control << twips << visible << enabled << picture << look;
     };
@@ -170,11 +170,13 @@ void TestFrmMatrixDesign::controls_data()
             [i](FrmMatrix &w) -> const Control & { return w.ImgMuteIN(i); },
             {7660.0f + 950 * c, in ? 4160.0f : 8240.0f, 915, 495}, true, true, mute);
     }
-    for (int n = 0; n < 64; ++n)
+    for (int n = 0; n < 64; ++n) {
+        const int cellRow = n / 8, cellColumn = n % 8;
         row(
             QStringLiteral("ImgMix %1").arg(n),
             [n](FrmMatrix &w) -> const Control & { return w.ImgMix(n); },
-            {150.0f + 830 * (n % 8), 1980.0f + 620 * (n / 8), 840, 615}, true, true, cell);
+            {150.0f + 830 * cellColumn, 1980.0f + 620 * cellRow, 840, 615}, true, true, cell);
+    }
 
     row(
         "PicEQSliderN", [](FrmMatrix &w) -> const Control & { return w.PicEQSliderN; },

@@ -35,7 +35,7 @@ QByteArray PeerDevice::NextFrame()
         10000);
     if (!whole)
         return {};
-    const QByteArray frame = m_Received.left(CommandFrameSize);
+    QByteArray frame = m_Received.left(CommandFrameSize);
     m_Received.remove(0, frame.size());
     return frame;
 }

@@ -41,7 +41,7 @@ void DeviceState::Apply(const DeviceCommand &command)
 QByteArray DeviceState::StateFrame() const
 {
     QByteArray frame;
-    frame.reserve(qsizetype(StateFrameHeadSize + StateBlockSize));
+    frame.reserve(qsizetype(StateFrameHeadSize) + qsizetype(StateBlockSize));
     frame.append(char(StateHeader[0]));
     frame.append(char(StateHeader[1]));
     frame.append(char(StateBlockWordCount));
