@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 namespace {
@@ -68,7 +67,8 @@ public:
 
 // What the device's byte stream means, taken byte by byte: a 5D BE outside a frame starts one,
 // whose length the next byte (WordCount) gives; the reply is four bytes outside any frame. Both
-// are recognised across receive events.
+// are recognised across receive events. It runs on every byte of every input, so it holds the
+// frame and the idle bytes in fixed arrays and allocates nothing.
 class FramingModel
 {
 public:
@@ -78,52 +78,58 @@ public:
         bool ReplySeen = false;
     };
 
-    EventOutcome Feed(const uint8_t *data, std::size_t size)
+    // Refills outcome, whose storage is kept from one event to the next.
+    void Feed(const uint8_t *data, std::size_t size, EventOutcome &outcome)
     {
-        EventOutcome outcome;
-        for (std::size_t i = 0; i < size; ++i)
-            Take(data[i], outcome);
-        return outcome;
+        outcome.Applied.clear();
+        outcome.ReplySeen = false;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (m_InFrame)
+                TakeFrameByte(data[i], outcome);
+            else
+                TakeIdleByte(data[i], outcome);
+        }
     }
 
     bool InFrame() const { return m_InFrame; }
-    std::size_t Collected() const { return m_Frame.size(); }
+    std::size_t Collected() const { return m_Collected; }
 
 private:
-    void Take(uint8_t byte, EventOutcome &outcome)
+    void TakeFrameByte(uint8_t byte, EventOutcome &outcome)
     {
-        if (m_InFrame) {
-            m_Frame.push_back(byte);
-            const std::size_t length = 4 + 2 * std::size_t(m_Frame[0]);
-            if (m_Frame.size() == length) {
-                // Collected frame bytes: WordCount, two unread bytes, Page, words.
-                if (m_Frame[0] >= 96 && m_Frame[3] <= 3) {
-                    StateBlockType block;
-                    std::memcpy(&block, m_Frame.data() + 4, sizeof block);
-                    outcome.Applied.push_back(block);
-                }
-                m_Frame.clear();
-                m_InFrame = false;
-            }
+        m_Frame[m_Collected++] = byte;
+        // Collected frame bytes: WordCount, two unread bytes, Page, words.
+        if (m_Collected < 4 + 2 * std::size_t(m_Frame[0]))
             return;
+        if (m_Frame[0] >= 96 && m_Frame[3] <= 3) {
+            outcome.Applied.emplace_back();
+            std::memcpy(&outcome.Applied.back(), m_Frame + 4, sizeof(StateBlockType));
         }
-        m_Idle.push_back(byte);
-        if (m_Idle.size() > 4)
-            m_Idle.pop_front();
-        const std::size_t n = m_Idle.size();
-        if (n >= 2 && m_Idle[n - 2] == 0x5D && m_Idle[n - 1] == 0xBE) {
+        m_Collected = 0;
+        m_InFrame = false;
+    }
+
+    void TakeIdleByte(uint8_t byte, EventOutcome &outcome)
+    {
+        std::memmove(m_Idle, m_Idle + 1, sizeof m_Idle - 1);
+        m_Idle[3] = byte;
+        m_IdleCount = std::min<std::size_t>(m_IdleCount + 1, sizeof m_Idle);
+        if (m_IdleCount >= 2 && m_Idle[2] == 0x5D && m_Idle[3] == 0xBE) {
             m_InFrame = true;
-            m_Idle.clear();
-        } else if (n == 4 && m_Idle[0] == 0x4B && m_Idle[1] == 0x56 && m_Idle[2] == 0x33 &&
-                   m_Idle[3] == 0x06) {
+            m_IdleCount = 0;
+        } else if (m_IdleCount == 4 && m_Idle[0] == 0x4B && m_Idle[1] == 0x56 &&
+                   m_Idle[2] == 0x33 && m_Idle[3] == 0x06) {
             outcome.ReplySeen = true;
-            m_Idle.clear();
+            m_IdleCount = 0;
         }
     }
 
     bool m_InFrame = false;
-    std::vector<uint8_t> m_Frame;
-    std::deque<uint8_t> m_Idle;
+    uint8_t m_Frame[4 + 2 * 255];
+    std::size_t m_Collected = 0;
+    // The bytes seen outside a frame, newest last; only the last m_IdleCount of them count.
+    uint8_t m_Idle[4]{};
+    std::size_t m_IdleCount = 0;
 };
 
 bool IsStateRequest(const CommandFrame &frame)
@@ -136,7 +142,8 @@ bool IsStateRequest(const CommandFrame &frame)
 // lengths the stream is one receive event.
 struct Cuts
 {
-    std::vector<std::size_t> Lengths;
+    std::size_t Lengths[15];
+    std::size_t LengthCount = 0;
     const uint8_t *Stream = nullptr;
     std::size_t StreamSize = 0;
 };
@@ -146,11 +153,11 @@ Cuts ReadCuts(const uint8_t *data, std::size_t size)
     Cuts cuts;
     if (size == 0)
         return cuts;
-    const std::size_t count = std::min<std::size_t>(data[0] % 16, size - 1);
-    for (std::size_t n = 0; n < count; ++n)
-        cuts.Lengths.push_back(data[1 + n] == 255 ? SIZE_MAX : data[1 + n]);
-    cuts.Stream = data + 1 + count;
-    cuts.StreamSize = size - 1 - count;
+    cuts.LengthCount = std::min<std::size_t>(data[0] % 16, size - 1);
+    for (std::size_t n = 0; n < cuts.LengthCount; ++n)
+        cuts.Lengths[n] = data[1 + n] == 255 ? SIZE_MAX : data[1 + n];
+    cuts.Stream = data + 1 + cuts.LengthCount;
+    cuts.StreamSize = size - 1 - cuts.LengthCount;
     return cuts;
 }
 
@@ -170,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     FuzzView view;
     DeviceLink link(view);
     FramingModel model;
+    FramingModel::EventOutcome outcome;
     StateBlockType expected{};
 
     const Cuts cuts = ReadCuts(data, size);
@@ -178,8 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     int emptyEvents = 0;
     do {
         std::size_t length = cuts.StreamSize - at;
-        if (!cuts.Lengths.empty())
-            length = std::min(length, cuts.Lengths[turn++ % cuts.Lengths.size()]);
+        if (cuts.LengthCount != 0)
+            length = std::min(length, cuts.Lengths[turn++ % cuts.LengthCount]);
         // Empty events are allowed, but only so many, so that every input ends.
         if (length == 0 && ++emptyEvents > 16)
             length = cuts.StreamSize - at;
@@ -193,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         view.Redrawn.clear();
         view.BadgeShows = 0;
         link.ProcessReceivedBytes(QByteArrayView(cuts.Stream + at, qsizetype(length)));
-        const FramingModel::EventOutcome outcome = model.Feed(cuts.Stream + at, length);
+        model.Feed(cuts.Stream + at, length, outcome);
         at += length;
 
         Check(link.RxCount() >= 0 && link.RxCount() <= 514, "RxCount out of 0..514");
