@@ -184,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     std::size_t at = 0;
     std::size_t turn = 0;
     int emptyEvents = 0;
+    bool markerDue = true;
     do {
         std::size_t length = cuts.StreamSize - at;
         if (cuts.LengthCount != 0)
@@ -193,10 +194,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
             length = cuts.StreamSize - at;
 
         // A panel command first, so that a state request built in this event shows in TxFrame.
-        // It is refused, as the link never connects, and must not fail the send path.
-        FillInMute(Module1::CommandRecord, 7, 1);
-        link.CopydatatoComm();
-        Check(!IsStateRequest(link.TxFrame()), "the marker command was not built");
+        // TxFrame changes only when a frame is built, so the command is needed at the start and
+        // after a state request, not before every event. It is refused, as the link never
+        // connects, and must not fail the send path.
+        if (markerDue || IsStateRequest(link.TxFrame())) {
+            FillInMute(Module1::CommandRecord, 7, 1);
+            link.CopydatatoComm();
+            Check(!IsStateRequest(link.TxFrame()), "the marker command was not built");
+            markerDue = false;
+        }
 
         view.Redrawn.clear();
         view.BadgeShows = 0;
