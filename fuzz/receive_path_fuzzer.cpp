@@ -125,7 +125,7 @@ private:
     }
 
     bool m_InFrame = false;
-    uint8_t m_Frame[4 + 2 * 255];
+    uint8_t m_Frame[4 + 2 * 255]{};
     std::size_t m_Collected = 0;
     // The bytes seen outside a frame, newest last; only the last m_IdleCount of them count.
     uint8_t m_Idle[4]{};
@@ -161,6 +161,26 @@ Cuts ReadCuts(const uint8_t *data, std::size_t size)
     return cuts;
 }
 
+// One link serves every input, put back to its start first: a new DeviceLink, with its
+// QObjects, socket and connections, costs more under ASan than most inputs. The view and the
+// outcome carry nothing from one input to the next: each event clears them, and a redraw
+// left half done fails that event.
+struct Fixture
+{
+    FuzzView View;
+    DeviceLink Link{View};
+    FramingModel::EventOutcome Outcome;
+};
+
+Fixture &FixtureAtStart()
+{
+    static Fixture fixture;
+    fixture.Link.Reset();
+    Module1::StateBlock = {};
+    Module1::CommandRecord = {};
+    return fixture;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -172,12 +192,11 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
-    Module1::StateBlock = {};
-    Module1::CommandRecord = {};
-    FuzzView view;
-    DeviceLink link(view);
+    Fixture &fixture = FixtureAtStart();
+    FuzzView &view = fixture.View;
+    DeviceLink &link = fixture.Link;
+    FramingModel::EventOutcome &outcome = fixture.Outcome;
     FramingModel model;
-    FramingModel::EventOutcome outcome;
     StateBlockType expected{};
 
     const Cuts cuts = ReadCuts(data, size);

@@ -15,6 +15,11 @@ DeviceLink::DeviceLink(LinkView &view, LinkSettings settings, QObject *parent)
     connect(&WskMatrix, &Winsock::Error, this, &DeviceLink::FailSendPath);
 }
 
+void DeviceLink::Reset()
+{
+    m_Progress = {};
+}
+
 void DeviceLink::OpenLink()
 {
     if (WskMatrix.Protocol() != sckTCPProtocol)
@@ -39,11 +44,12 @@ void DeviceLink::CopydatatoComm()
 void DeviceLink::SendFrame(const uint8_t (&header)[2])
 {
     // The frame is built also when it is then dropped.
-    BuildCommandFrame(m_TxFrame, header, Module1::CommandRecord);
-    if (m_SendFailed)
+    BuildCommandFrame(m_Progress.TxFrame, header, Module1::CommandRecord);
+    if (m_Progress.SendFailed)
         return;
-    const auto frame = QByteArray::fromRawData(reinterpret_cast<const char *>(m_TxFrame.data()),
-                                               qsizetype(m_TxFrame.size()));
+    const auto frame =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(m_Progress.TxFrame.data()),
+                                qsizetype(m_Progress.TxFrame.size()));
     if (!WskMatrix.SendData(frame))
         FailSendPath();
 }
@@ -52,9 +58,9 @@ void DeviceLink::FailSendPath()
 {
     // Before the connection is made a refusal or a failed attempt is expected and says nothing
     // about the link: the timer that OpenLink enabled reports a link that never came.
-    if (!m_ConnectSeen || m_SendFailed)
+    if (!m_Progress.ConnectSeen || m_Progress.SendFailed)
         return;
-    m_SendFailed = true;
+    m_Progress.SendFailed = true;
     // A dead send path must not look like a live link; the timer's tick reports it.
     m_View.SetLinkBadgeVisible(false);
     m_View.SetLinkTimerEnabled(true);
@@ -74,7 +80,7 @@ void DeviceLink::SendStateRequest()
 
 void DeviceLink::StartHandshake()
 {
-    m_ConnectSeen = true;
+    m_Progress.ConnectSeen = true;
     m_View.SetLinkBadgeVisible(false);
     const int state = WskMatrix.State();
     if (state == sckClosed)

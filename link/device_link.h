@@ -56,10 +56,15 @@ public:
     // anywhere and be of any length; a handshake reply is acted on once per call.
     void ProcessReceivedBytes(QByteArrayView bytes);
 
-    bool InFrame() const { return m_InFrame; }
-    int16_t RxCount() const { return m_RxCount; }
-    bool SendFailed() const { return m_SendFailed; }
-    const CommandFrame &TxFrame() const { return m_TxFrame; }
+    bool InFrame() const { return m_Progress.InFrame; }
+    int16_t RxCount() const { return m_Progress.RxCount; }
+    bool SendFailed() const { return m_Progress.SendFailed; }
+    const CommandFrame &TxFrame() const { return m_Progress.TxFrame; }
+
+    // Exists for the fuzzer, which runs every input on one link: puts TxFrame, SendFailed and
+    // the receive state back exactly as a new link has them. Only for a link that was never
+    // opened, whose socket has nothing to put back.
+    void Reset();
 
 private:
     void SendFrame(const uint8_t (&header)[2]);
@@ -71,20 +76,26 @@ private:
     void ApplyStateFrame();
     void AnswerHandshakeReply();
 
+    // All that the send path and the receive path change, with the values a new link starts
+    // from, in one value so that Reset() puts all of it back.
+    struct Progress
+    {
+        CommandFrame TxFrame{};
+        bool SendFailed = false;
+        bool ConnectSeen = false;
+
+        // The state frame being collected, after its two header bytes: byte 0 is WordCount,
+        // byte 3 the Page, the words from byte 4 on. One frame fills at most 2 * 255 + 4 bytes.
+        bool InFrame = false;
+        uint8_t RxFrame[601]{};
+        int16_t RxCount = 0;
+        // The last four bytes seen outside a state frame, newest in the low byte, so that a
+        // header or a handshake reply cut between two receive events is still recognised.
+        // Neither holds a zero byte, so an emptied (zero) window never matches.
+        uint32_t IdleWindow = 0;
+    };
+
     LinkView &m_View;
     const LinkSettings m_Settings;
-
-    CommandFrame m_TxFrame{};
-    bool m_SendFailed = false;
-    bool m_ConnectSeen = false;
-
-    // The state frame being collected, after its two header bytes: byte 0 is WordCount,
-    // byte 3 the Page, the words from byte 4 on. One frame fills at most 2 * 255 + 4 bytes.
-    bool m_InFrame = false;
-    uint8_t m_RxFrame[601]{};
-    int16_t m_RxCount = 0;
-    // The last four bytes seen outside a state frame, newest in the low byte, so that a
-    // header or a handshake reply cut between two receive events is still recognised.
-    // Neither holds a zero byte, so an emptied (zero) window never matches.
-    uint32_t m_IdleWindow = 0;
+    Progress m_Progress;
 };

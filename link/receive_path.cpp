@@ -39,18 +39,18 @@ void DeviceLink::ProcessReceivedBytes(QByteArrayView bytes)
     bool replySeen = false;
     std::size_t i = 0;
     while (i < size) {
-        if (m_InFrame) {
+        if (m_Progress.InFrame) {
             i += CollectFrameBytes(data + i, size - i);
             continue;
         }
-        m_IdleWindow = (m_IdleWindow << 8) | data[i++];
-        if ((m_IdleWindow & 0xFFFF) == StateHeaderWindow) {
-            m_InFrame = true;
-            m_RxCount = 0;
-            m_IdleWindow = 0;
-        } else if (m_IdleWindow == HandshakeReplyWindow) {
+        m_Progress.IdleWindow = (m_Progress.IdleWindow << 8) | data[i++];
+        if ((m_Progress.IdleWindow & 0xFFFF) == StateHeaderWindow) {
+            m_Progress.InFrame = true;
+            m_Progress.RxCount = 0;
+            m_Progress.IdleWindow = 0;
+        } else if (m_Progress.IdleWindow == HandshakeReplyWindow) {
             replySeen = true;
-            m_IdleWindow = 0;
+            m_Progress.IdleWindow = 0;
         }
     }
     // However often the reply came in this event, the state is asked for once.
@@ -61,16 +61,16 @@ void DeviceLink::ProcessReceivedBytes(QByteArrayView bytes)
 std::size_t DeviceLink::CollectFrameBytes(const uint8_t *data, std::size_t size)
 {
     std::size_t taken = 0;
-    if (m_RxCount == 0) {
-        m_RxFrame[WordCountOffset] = data[0];
-        m_RxCount = 1;
+    if (m_Progress.RxCount == 0) {
+        m_Progress.RxFrame[WordCountOffset] = data[0];
+        m_Progress.RxCount = 1;
         taken = 1;
     }
-    const std::size_t length = 2 * std::size_t(m_RxFrame[WordCountOffset]) + WordsOffset;
-    const std::size_t wanted = std::min(length - std::size_t(m_RxCount), size - taken);
-    std::memcpy(m_RxFrame + m_RxCount, data + taken, wanted);
-    m_RxCount = int16_t(m_RxCount + wanted);
-    if (std::size_t(m_RxCount) >= length)
+    const std::size_t length = 2 * std::size_t(m_Progress.RxFrame[WordCountOffset]) + WordsOffset;
+    const std::size_t wanted = std::min(length - std::size_t(m_Progress.RxCount), size - taken);
+    std::memcpy(m_Progress.RxFrame + m_Progress.RxCount, data + taken, wanted);
+    m_Progress.RxCount = int16_t(m_Progress.RxCount + wanted);
+    if (std::size_t(m_Progress.RxCount) >= length)
         CompleteStateFrame();
     return taken + wanted;
 }
@@ -79,15 +79,16 @@ void DeviceLink::CompleteStateFrame()
 {
     // Shorter frames do not carry a whole block, and only pages 0..3 exist; both are
     // collected to their announced length and then passed over.
-    if (m_RxFrame[WordCountOffset] >= StateBlockWordCount && m_RxFrame[PageOffset] <= MaxStatePage)
+    if (m_Progress.RxFrame[WordCountOffset] >= StateBlockWordCount &&
+        m_Progress.RxFrame[PageOffset] <= MaxStatePage)
         ApplyStateFrame();
-    m_RxCount = 0;
-    m_InFrame = false;
+    m_Progress.RxCount = 0;
+    m_Progress.InFrame = false;
 }
 
 void DeviceLink::ApplyStateFrame()
 {
-    RtlMoveMemory(&Module1::StateBlock, m_RxFrame + WordsOffset, StateBlockSize);
+    RtlMoveMemory(&Module1::StateBlock, m_Progress.RxFrame + WordsOffset, StateBlockSize);
     m_View.RefreshCrosspoints();
     m_View.RefreshFaders();
 }
@@ -95,7 +96,7 @@ void DeviceLink::ApplyStateFrame()
 void DeviceLink::AnswerHandshakeReply()
 {
     // A failed send path stays reported: no badge, and the timer keeps running to its tick.
-    if (!m_SendFailed) {
+    if (!m_Progress.SendFailed) {
         m_View.SetLinkBadgeVisible(true);
         m_View.SetLinkTimerEnabled(false);
     }
