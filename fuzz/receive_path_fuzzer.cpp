@@ -111,7 +111,9 @@ private:
 
     void TakeIdleByte(uint8_t byte, EventOutcome &outcome)
     {
-        std::memmove(m_Idle, m_Idle + 1, sizeof m_Idle - 1);
+        m_Idle[0] = m_Idle[1];
+        m_Idle[1] = m_Idle[2];
+        m_Idle[2] = m_Idle[3];
         m_Idle[3] = byte;
         m_IdleCount = std::min<std::size_t>(m_IdleCount + 1, sizeof m_Idle);
         if (m_IdleCount >= 2 && m_Idle[2] == 0x5D && m_Idle[3] == 0xBE) {
