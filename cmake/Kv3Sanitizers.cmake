@@ -19,6 +19,8 @@ if(KV3_SANITIZE OR KV3_FUZZ)
   add_link_options(${KV3_SANITIZER_FLAGS})
 endif()
 
+# Optimised: the inputs a minute reaches count for more than stepping through the code, and the
+# sanitizers' checks are put in before the optimiser runs.
 if(KV3_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options(-fsanitize=fuzzer-no-link -O2)
 endif()

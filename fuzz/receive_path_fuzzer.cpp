@@ -178,8 +178,7 @@ Fixture &FixtureAtStart()
 {
     static Fixture fixture;
     fixture.Link.Reset();
-    Module1::StateBlock = {};
-    Module1::CommandRecord = {};
+    Module1::ResetLinkState();
     return fixture;
 }
 
