@@ -6,6 +6,7 @@
 #include "panel/module1_panel.h"
 #include "protocol/wire.h"
 #include "tests/support/bytes_of.h"
+#include "tests/support/machine_address.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -65,10 +66,8 @@ struct LinkedPanel
         }
         Window = std::make_unique<FrmMatrix>(LinkSettings{"127.0.0.1", Server.serverPort()});
         Window->Show();
-        // The peer stands for a device on the network. On a machine whose only IPv4 address
-        // is loopback, the panel would take it for the machine itself and leave its bytes
-        // unread; any other address keeps the panel reading.
-        Window->Link().WskMatrix.SetLocalIP(QStringLiteral("192.0.2.1"));
+        // The peer stands for a device on the network, also on a loopback-only machine.
+        Window->Link().WskMatrix.SetLocalIP(QLatin1String(MachineAddress));
         if (!Server.waitForNewConnection(PatienceMs)) {
             Failure = "the panel did not connect to the peer in time";
             return false;

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "link/device_link.h"
+#include "tests/support/machine_address.h"
 #include "tests/support/recording_view.h"
 
 #include <QTimer>
-
-// What the link takes for the machine's own address: a documentation address, never reached.
-inline constexpr char MachineAddress[] = "192.0.2.1";
 
 // A recording view whose TimerLink is a real 1000 ms timer that reports through the link, as
 // the window's does, and the link to 127.0.0.1 that reports to it. The link's LocalIP is
